@@ -1,0 +1,355 @@
+#include "platform/data/Dialect.h"
+
+#include "platform/data/DataError.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+QString Doubled(const QString& text, QChar quoteChar)
+{
+    QString s = text;
+    s.replace(quoteChar, QString(2, quoteChar));
+    return s;
+}
+
+QSqlQuery RunCatalogQuery(QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DataError(q.lastError().text());
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DataError(q.lastError().text());
+    return q;
+}
+
+// The number in "(n)" of a type text; -1 without one.
+int SizeOfTypeText(const QString& typeText)
+{
+    const int open = typeText.indexOf(QLatin1Char('('));
+    const int close = typeText.indexOf(QLatin1Char(')'), open + 1);
+    if (open < 0 || close < 0)
+        return -1;
+    bool ok = false;
+    const int n = typeText.mid(open + 1, close - open - 1).trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+Statement Dialect::dropTableIfExists(const QString& table) const
+{
+    return {QStringLiteral("DROP TABLE IF EXISTS ") + quote(table), {}};
+}
+
+QList<Statement> Dialect::createOutputTable(const QString& table, const QList<Column>& columns,
+                                            const QStringList& outNames, const SourceTable&) const
+{
+    QStringList defs;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString type = outputType(columns[i]);
+        defs << (type.isEmpty() ? quote(outNames.value(i)) : quote(outNames.value(i)) + QLatin1Char(' ') + type);
+    }
+    return {{QStringLiteral("CREATE TABLE ") + quote(table) + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
+                 + QLatin1Char(')'),
+             {}}};
+}
+
+QString Dialect::selectAll(const QString& table, const QList<Column>& columns) const
+{
+    QStringList exprs;
+    for (const Column& c : columns)
+        exprs << selectExpression(c);
+    return QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(table);
+}
+
+QString Dialect::insertRows(const QString& table, const QStringList& names, int rows) const
+{
+    QStringList quoted;
+    for (const QString& n : names)
+        quoted << quote(n);
+    QStringList marks(names.size(), QStringLiteral("?"));
+    const QString one = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList tuples(rows, one);
+    return QStringLiteral("INSERT INTO ") + quote(table) + QStringLiteral(" (") + quoted.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES ") + tuples.join(QStringLiteral(", "));
+}
+
+int Dialect::rowsPerInsert(int columnCount) const
+{
+    return std::max(1, std::min(1000, maxParameters() / std::max(1, columnCount)));
+}
+
+const Dialect& DialectFor(Engine engine)
+{
+    static const SqlServerDialect sqlServer;
+    static const PostgreSqlDialect postgreSql;
+    static const SqliteDialect sqlite;
+    static const AccessDialect access;
+    switch (engine) {
+    case Engine::SqlServer: return sqlServer;
+    case Engine::PostgreSql: return postgreSql;
+    case Engine::Access: return access;
+    case Engine::Sqlite: break;
+    }
+    return sqlite;
+}
+
+// --- SQL Server ---
+
+QString SqlServerDialect::quote(const QString& identifier) const
+{
+    return QLatin1Char('[') + Doubled(identifier, QLatin1Char(']')) + QLatin1Char(']');
+}
+
+QString SqlServerDialect::userTablesQuery() const
+{
+    return QStringLiteral("SELECT name FROM sysobjects WHERE xtype = 'U' ORDER BY name");
+}
+
+QString SqlServerDialect::databasesQuery() const
+{
+    return QStringLiteral("SELECT name FROM master.dbo.sysdatabases");
+}
+
+QStringList SqlServerDialect::systemDatabases() const
+{
+    return {QStringLiteral("master"), QStringLiteral("model"), QStringLiteral("msdb"), QStringLiteral("tempdb")};
+}
+
+QString SqlServerDialect::columnsQuery() const
+{
+    return QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                          "WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
+}
+
+QList<Column> SqlServerDialect::columns(QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q = RunCatalogQuery(db, columnsQuery(), {table});
+    QList<Column> cols;
+    while (q.next()) {
+        Column c;
+        c.name = q.value(0).toString();
+        const QString type = q.value(1).toString();
+        c.kind = KindOfTypeName(type);
+        const QVariant len = q.value(2);
+        c.length = len.isNull() ? -1 : len.toInt();
+        c.typeText = type;
+        if (!len.isNull())
+            c.typeText += c.length < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(c.length);
+        cols << c;
+    }
+    return cols;
+}
+
+Statement SqlServerDialect::dropTableIfExists(const QString& table) const
+{
+    return {QStringLiteral("IF EXISTS (SELECT name FROM sysobjects WHERE name = ? AND xtype = 'U') DROP TABLE ")
+                + quote(table),
+            {table}};
+}
+
+QString SqlServerDialect::outputType(const Column& c) const
+{
+    // The Unicode types hold at most 4000 characters with a size; wider text becomes max.
+    const bool sized = c.length > 0 && c.length <= 4000;
+    switch (c.kind) {
+    case ColumnKind::Char: return sized ? QStringLiteral("nchar(%1)").arg(c.length) : QStringLiteral("nvarchar(max)");
+    case ColumnKind::VarChar:
+        return sized ? QStringLiteral("nvarchar(%1)").arg(c.length) : QStringLiteral("nvarchar(max)");
+    case ColumnKind::LongText: return QStringLiteral("nvarchar(max)");
+    default: return c.typeText;
+    }
+}
+
+QList<Statement> SqlServerDialect::createOutputTable(const QString& table, const QList<Column>& columns,
+                                                     const QStringList& outNames, const SourceTable& source) const
+{
+    if (!source.sameServer || outNames.size() != columns.size())
+        return Dialect::createOutputTable(table, columns, outNames, source);
+    for (int i = 0; i < columns.size(); ++i)
+        if (outNames[i] != columns[i].name)
+            return Dialect::createOutputTable(table, columns, outNames, source);
+    // The structure is copied on the server, then every 8-bit text column is widened to
+    // Unicode in place: the columns keep their names and their order.
+    QList<Statement> statements;
+    statements << Statement{QStringLiteral("SELECT * INTO ") + quote(table) + QStringLiteral(" FROM ")
+                                + quote(source.database) + QStringLiteral(".dbo.") + quote(source.table)
+                                + QStringLiteral(" WHERE 1 <> 1"),
+                            {}};
+    for (const Column& c : columns) {
+        if (c.kind == ColumnKind::Char || c.kind == ColumnKind::VarChar || c.kind == ColumnKind::LongText)
+            statements << Statement{QStringLiteral("ALTER TABLE ") + quote(table) + QStringLiteral(" ALTER COLUMN ")
+                                        + quote(c.name) + QLatin1Char(' ') + outputType(c) + QStringLiteral(" NULL"),
+                                    {}};
+    }
+    return statements;
+}
+
+QList<Statement> SqlServerDialect::beforeInsert(const QString& table) const
+{
+    // A copied identity column keeps its values only with explicit inserts switched on.
+    return {{QStringLiteral("IF OBJECTPROPERTY(OBJECT_ID(?), 'TableHasIdentity') = 1 SET IDENTITY_INSERT ")
+                 + quote(table) + QStringLiteral(" ON"),
+             {quote(table)}}};
+}
+
+// --- PostgreSQL ---
+
+QString PostgreSqlDialect::quote(const QString& identifier) const
+{
+    return QLatin1Char('"') + Doubled(identifier, QLatin1Char('"')) + QLatin1Char('"');
+}
+
+QString PostgreSqlDialect::userTablesQuery() const
+{
+    return QStringLiteral("SELECT c.relname AS name FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() ORDER BY c.relname");
+}
+
+QString PostgreSqlDialect::databasesQuery() const
+{
+    return QStringLiteral("SELECT datname AS name FROM pg_database WHERE datallowconn ORDER BY oid");
+}
+
+QStringList PostgreSqlDialect::systemDatabases() const
+{
+    return {QStringLiteral("template0"), QStringLiteral("template1")};
+}
+
+QList<Column> PostgreSqlDialect::columns(QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q = RunCatalogQuery(
+        db,
+        QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), t.typname, "
+                       "CASE WHEN a.atttypmod > 4 THEN a.atttypmod - 4 ELSE -1 END "
+                       "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                       "WHERE a.attrelid = (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.relname = ? AND n.nspname = current_schema()) "
+                       "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+        {table});
+    QList<Column> cols;
+    while (q.next()) {
+        Column c;
+        c.name = q.value(0).toString();
+        c.typeText = q.value(1).toString();
+        const QString typname = q.value(2).toString();
+        if (typname == QLatin1String("bpchar"))
+            c.kind = ColumnKind::Char;
+        else if (typname == QLatin1String("varchar"))
+            c.kind = ColumnKind::VarChar;
+        else if (typname == QLatin1String("text"))
+            c.kind = ColumnKind::LongText;
+        c.length = c.isText() ? q.value(3).toInt() : -1;
+        cols << c;
+    }
+    if (cols.isEmpty())
+        throw DataError(QStringLiteral("Table not found: ") + table);
+    return cols;
+}
+
+QString PostgreSqlDialect::selectExpression(const Column& column) const
+{
+    return column.isText() ? quote(column.name) : quote(column.name) + QStringLiteral("::text");
+}
+
+// --- SQLite ---
+
+QString SqliteDialect::quote(const QString& identifier) const
+{
+    return QLatin1Char('"') + Doubled(identifier, QLatin1Char('"')) + QLatin1Char('"');
+}
+
+QString SqliteDialect::userTablesQuery() const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                          "ESCAPE '\\' ORDER BY name");
+}
+
+QList<Column> SqliteDialect::columns(QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q = RunCatalogQuery(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    QList<Column> cols;
+    while (q.next()) {
+        Column c;
+        c.name = q.value(0).toString();
+        c.typeText = q.value(1).toString();
+        c.kind = KindOfTypeName(c.typeText);
+        c.length = c.isText() ? SizeOfTypeText(c.typeText) : -1;
+        cols << c;
+    }
+    if (cols.isEmpty())
+        throw DataError(QStringLiteral("Table not found: ") + table);
+    return cols;
+}
+
+QString SqliteDialect::outputType(const Column& c) const
+{
+    switch (c.kind) {
+    case ColumnKind::Char: return c.length > 0 ? QStringLiteral("NCHAR(%1)").arg(c.length) : QStringLiteral("NCHAR");
+    case ColumnKind::VarChar:
+        return c.length > 0 ? QStringLiteral("NVARCHAR(%1)").arg(c.length) : QStringLiteral("NVARCHAR");
+    case ColumnKind::LongText: return QStringLiteral("NTEXT");
+    default: return c.typeText;
+    }
+}
+
+// --- Access files over ODBC ---
+
+QString AccessDialect::quote(const QString& identifier) const
+{
+    return QLatin1Char('[') + Doubled(identifier, QLatin1Char(']')) + QLatin1Char(']');
+}
+
+QList<Column> AccessDialect::columns(QSqlDatabase& db, const QString& table) const
+{
+    const QSqlRecord record = db.record(table);
+    if (record.isEmpty())
+        throw DataError(QStringLiteral("Table not found: ") + table);
+    QList<Column> cols;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        Column c;
+        c.name = f.name();
+        switch (f.metaType().id()) {
+        case QMetaType::QString:
+            // Text columns of the file format hold Unicode; long ones are memos.
+            if (f.length() > 0 && f.length() < 256) {
+                c.kind = ColumnKind::WVarChar;
+                c.length = f.length();
+                c.typeText = QStringLiteral("NVARCHAR(%1)").arg(f.length());
+            } else {
+                c.kind = ColumnKind::LongWText;
+                c.typeText = QStringLiteral("NTEXT");
+            }
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UChar: c.typeText = QStringLiteral("INTEGER"); break;
+        case QMetaType::Double:
+        case QMetaType::Float: c.typeText = QStringLiteral("REAL"); break;
+        case QMetaType::Bool: c.typeText = QStringLiteral("BOOLEAN"); break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime: c.typeText = QStringLiteral("DATETIME"); break;
+        case QMetaType::QByteArray: c.typeText = QStringLiteral("BLOB"); break;
+        default: break;
+        }
+        cols << c;
+    }
+    return cols;
+}
+
+} // namespace data
