@@ -15,4 +15,10 @@ int32_t convertFile(Stmt& st, const std::string& in, const std::string& out, int
 bool setHtmlCharset(std::u16string& html, const std::string& charset, bool insert);
 bool looksLikeHtml(std::u16string_view text);
 
+// Case-insensitive search of an ASCII needle.
+size_t findNoCase(std::u16string_view hay, std::string_view needle, size_t from = 0);
+// The value span after key ("charset", "encoding") and "=" inside [from, to); false if none.
+bool findDeclValue(std::u16string_view text, size_t from, size_t to, std::string_view key, size_t& vStart,
+                   size_t& vEnd);
+
 }  // namespace tezc
