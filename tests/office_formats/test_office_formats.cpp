@@ -393,6 +393,21 @@ private slots:
         QVERIFY(word97.StoryTexts().join(QLatin1Char('|')).contains(kTraditional));
     }
 
+    // The office keeps no lock file beside a document it has open, so an office that is stopped
+    // or dies with the document open leaves nothing in the user's folder.
+    void openDocumentHasNoLockFileBesideIt()
+    {
+        const QString folder = newFolder();
+        const QString input = folder + QStringLiteral("/a.docx");
+        makeDocument(input, kSimplified);
+        {
+            OfficeDocument open = ProgramOffice().Load(input, DocumentKind::Text);
+            QCOMPARE(FilesUnder(folder), QStringList{QStringLiteral("a.docx")});
+            office_session::StopProgramOffice();
+        }
+        QCOMPARE(FilesUnder(folder), QStringList{QStringLiteral("a.docx")});
+    }
+
     // The office is ended by its watchdog in the middle of the second of three documents: that
     // row fails with one record, the next row gets a fresh office and converts, and no
     // temporary, intermediate or lock file is left in the output folder.
