@@ -8,7 +8,8 @@
 //      its own format;
 //   3. the folder-tree run converts the same folder (Simplified to Traditional with
 //      vocabulary, Office documents included) on the program's office.
-// Both times include their office starts. Prints documents per second of each and the ratio.
+// Both times include their office starts. 2 and 3 run in turn, twice each; the fastest of
+// each is compared. Prints documents per second of each and the ratio.
 // With "big", the documents are bigger: Word documents of a few pages of mixed paragraphs and
 // a table, workbooks of four sheets of 60 rows, presentations of ten slides with tables,
 // groups and notes.
@@ -303,6 +304,50 @@ void TimeOfficeProcedures(KindSeconds& seconds)
     office.ConvertPPT = timed(seconds.powerPoint, office.ConvertPPT);
 }
 
+constexpr int kRounds = 2;
+
+struct RoundTrip {
+    double seconds = 0;
+    int written = 0;
+    KindSeconds byKind;
+};
+
+struct ProgramRun {
+    double seconds = 0;
+    int written = 0;
+    int starts = 0;
+    bool done = false;
+    KindSeconds byKind;
+    office::CallStatistics calls;
+};
+
+// The folder-tree run over the folder into a fresh output folder, on the program's office
+// (started by the run, Simplified to Traditional with vocabulary).
+ProgramRun RunFolderTree(const QString& in, const QString& out)
+{
+    office_session::StopProgramOffice();
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setTextMatrix(1, 2, in);
+    grid.setTextMatrix(1, 3, out);
+    grid.setRowData(1, FileRowText);
+    const int starts = office_session::ProgramOffice().Starts();
+    const office::CallStatistics before = office_session::ProgramOffice().Statistics();
+    QElapsedTimer timer;
+    timer.start();
+    ProgramRun run;
+    run.done = ExecutePathConv(&grid, true, true, false, false, gcolHtmlExt, true, true);
+    run.seconds = timer.elapsed() / 1000.0;
+    run.written = FilesUnder(out);
+    run.starts = office_session::ProgramOffice().Starts() - starts;
+    const office::CallStatistics after = office_session::ProgramOffice().Statistics();
+    run.calls.calls = after.calls - before.calls;
+    run.calls.seconds = after.seconds - before.seconds;
+    return run;
+}
+
 int ErrorRecords(const QString& errFile)
 {
     QFile f(errFile);
@@ -351,36 +396,37 @@ int main(int argc, char** argv)
     const double plainSeconds = PlainRoundTrip(dir.filePath("cli-profile"), byFormat, plainOut);
     const int plainWritten = FilesUnder(plainOut);
 
-    int oneWritten = 0;
-    KindSeconds oneByKind;
-    const double oneSeconds =
-        OneOfficeRoundTrip(dir.filePath("one-profile"), byFormat, dir.filePath("one"), oneWritten, oneByKind);
-
-    const QString ourOut = dir.filePath("ours");
-    FlexGrid grid;
-    grid.setCols(4);
-    grid.setRows(2);
-    grid.setFixedRows(1);
-    grid.setTextMatrix(1, 2, in);
-    grid.setTextMatrix(1, 3, ourOut);
-    grid.setRowData(1, FileRowText);
-    KindSeconds kindSeconds;
-    TimeOfficeProcedures(kindSeconds);
-    const int starts = office_session::ProgramOffice().Starts();
-    const office::CallStatistics before = office_session::ProgramOffice().Statistics();
-    QElapsedTimer timer;
-    timer.start();
-    const bool done = ExecutePathConv(&grid, true, true, false, false, gcolHtmlExt, true, true);
-    const double ourSeconds = timer.elapsed() / 1000.0;
-    const int ourWritten = FilesUnder(ourOut);
-    const int ourStarts = office_session::ProgramOffice().Starts() - starts;
-    const office::CallStatistics after = office_session::ProgramOffice().Statistics();
+    // The one-process round trip and the run in turn, each timed on its own fresh office: the
+    // fastest of each is compared, so that a passing load on the machine weighs on neither.
+    RoundTrip one;
+    ProgramRun ours;
+    KindSeconds procedureSeconds;
+    TimeOfficeProcedures(procedureSeconds);
+    for (int round = 0; round < kRounds; ++round) {
+        RoundTrip trip;
+        trip.seconds = OneOfficeRoundTrip(dir.filePath("one-profile"), byFormat, dir.filePath("one%1").arg(round),
+                                          trip.written, trip.byKind);
+        if (trip.written == documents && (one.written == 0 || trip.seconds < one.seconds))
+            one = trip;
+        procedureSeconds = {};
+        ProgramRun run = RunFolderTree(in, dir.filePath("ours%1").arg(round));
+        run.byKind = procedureSeconds;
+        if (ours.written == 0 || !run.done || (ours.done && run.seconds < ours.seconds))
+            ours = run;
+    }
+    const int oneWritten = one.written, ourWritten = ours.written, ourStarts = ours.starts;
+    const double oneSeconds = one.seconds, ourSeconds = ours.seconds;
+    const bool done = ours.done;
+    const KindSeconds& oneByKind = one.byKind;
+    const KindSeconds& kindSeconds = ours.byKind;
+    const office::CallStatistics& calls = ours.calls;
 
     const double plainRate = plainWritten / plainSeconds;
     const double oneRate = oneWritten / oneSeconds;
     const double ourRate = ourWritten / ourSeconds;
     std::printf("command-line round trip, %d calls (one per format): %3d documents in %6.2f s: %5.2f documents per second\n",
                 int(std::size(kMix)), plainWritten, plainSeconds, plainRate);
+    std::printf("fastest of %d rounds each, in turn:\n", kRounds);
     std::printf("round trip on one office process (load, store):     %3d documents in %6.2f s: %5.2f documents per second\n",
                 oneWritten, oneSeconds, oneRate);
     std::printf("folder-tree run, converting (%d office start%s):      %3d documents in %6.2f s: %5.2f documents per second%s\n",
@@ -392,7 +438,7 @@ int main(int argc, char** argv)
                 "workbooks %.2f s, presentations %.2f s\n",
                 kindSeconds.word, kindSeconds.excel, kindSeconds.powerPoint);
     std::printf("the run's guarded calls into the office: %ld, %.2f s inside them; error-log records: %d\n",
-                after.calls - before.calls, after.seconds - before.seconds, ErrorRecords(gsErrFile));
+                calls.calls, calls.seconds, ErrorRecords(gsErrFile));
     std::printf("ratio to the command-line round trip: %.0f%%; to the one-process round trip: %.0f%% (target at least 90%%)\n",
                 100.0 * ourRate / plainRate, 100.0 * ourRate / oneRate);
     office_session::StopProgramOffice();
