@@ -74,9 +74,9 @@ double best(F&& f, int runs = 5) {
     return fastest;
 }
 
-// Seconds of the fastest of a few runs of f(0) .. f(n - 1) on n threads at once, and the
-// processor seconds per second of that same run: how many threads really ran at once (on a
-// busy machine fewer than n get a core).
+// Seconds of the fastest of runs of f(0) .. f(n - 1) on n threads at once, taken as best
+// takes them, and the processor seconds per second of that same run: how many threads really
+// ran at once (on a busy machine fewer than n get a core).
 struct Parallel {
     double seconds = 1e9;
     double busy = 0;
@@ -84,7 +84,8 @@ struct Parallel {
 template <typename F>
 Parallel bestParallel(int n, int runs, F&& f) {
     Parallel fastest;
-    for (int r = 0; r < runs; ++r) {
+    double spent = 0;
+    for (int r = 0; r < runs || (spent < 1.0 && r < 5000); ++r) {
         const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
         std::vector<std::thread> threads;
@@ -92,6 +93,7 @@ Parallel bestParallel(int n, int runs, F&& f) {
         for (std::thread& t : threads) t.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         const double cpu = cpuSeconds() - cpu0;
+        spent += seconds;
         if (seconds < fastest.seconds) fastest = {seconds, cpu / seconds};
     }
     return fastest;
