@@ -149,6 +149,17 @@ ParagraphModel ModelOf(const Reference<XTextRange>& paragraph)
     return model;
 }
 
+// The model's text and portion offsets alone: every portion the word processor hands out is a
+// cursor of its own, which it keeps in place through every later edit of the document, so
+// the portions of all changed paragraphs held at once slow every write.
+ParagraphModel TextOnlyModelOf(const Reference<XTextRange>& paragraph)
+{
+    ParagraphModel model = ModelOf(paragraph);
+    for (Portion& portion : model.portions)
+        portion.range.clear();
+    return model;
+}
+
 qsizetype Moves(const Story& story, QStringView text) { return CursorMoves(text, story.movesByCharacters); }
 
 // A cursor at the model offset, inside the plain text portion that holds it.
@@ -263,7 +274,7 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
         if (converted.at(i) == texts.at(i))
             continue;
         changed.append(i);
-        models.append(ModelOf(paragraphs.at(i).range));
+        models.append(TextOnlyModelOf(paragraphs.at(i).range));
         modelTexts.append(models.last().text == texts.at(i) ? converted.at(i) : QString());
         if (models.last().text != texts.at(i))
             reconvert.append(models.size() - 1);
@@ -284,9 +295,15 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
             ++unchanged;
             continue;
         }
+        // The paragraph's portions, read again just before it is written.
+        const ParagraphModel model = ModelOf(paragraph.range);
+        if (model.text != models.at(m).text) {
+            ++unchanged;
+            continue;
+        }
         std::sort(spans.begin(), spans.end(), [](const ChangedSpan& a, const ChangedSpan& b) { return a.start > b.start; });
         for (const ChangedSpan& span : spans)
-            if (!Replace(paragraph.story, models.at(m), span))
+            if (!Replace(paragraph.story, model, span))
                 ++unchanged;
     }
     return unchanged;
