@@ -414,33 +414,26 @@ int main(int argc, char** argv)
         if (ours.written == 0 || !run.done || (ours.done && run.seconds < ours.seconds))
             ours = run;
     }
-    const int oneWritten = one.written, ourWritten = ours.written, ourStarts = ours.starts;
-    const double oneSeconds = one.seconds, ourSeconds = ours.seconds;
-    const bool done = ours.done;
-    const KindSeconds& oneByKind = one.byKind;
-    const KindSeconds& kindSeconds = ours.byKind;
-    const office::CallStatistics& calls = ours.calls;
-
     const double plainRate = plainWritten / plainSeconds;
-    const double oneRate = oneWritten / oneSeconds;
-    const double ourRate = ourWritten / ourSeconds;
+    const double oneRate = one.written / one.seconds;
+    const double ourRate = ours.written / ours.seconds;
     std::printf("command-line round trip, %d calls (one per format): %3d documents in %6.2f s: %5.2f documents per second\n",
                 int(std::size(kMix)), plainWritten, plainSeconds, plainRate);
     std::printf("fastest of %d rounds each, in turn:\n", kRounds);
     std::printf("round trip on one office process (load, store):     %3d documents in %6.2f s: %5.2f documents per second\n",
-                oneWritten, oneSeconds, oneRate);
+                one.written, one.seconds, oneRate);
     std::printf("folder-tree run, converting (%d office start%s):      %3d documents in %6.2f s: %5.2f documents per second%s\n",
-                ourStarts, ourStarts == 1 ? "" : "s", ourWritten, ourSeconds, ourRate,
-                done ? "" : " (the run reported failures)");
+                ours.starts, ours.starts == 1 ? "" : "s", ours.written, ours.seconds, ourRate,
+                ours.done ? "" : " (the run reported failures)");
     std::printf("one-process round trip by kind: Word documents %.2f s, workbooks %.2f s, presentations %.2f s\n",
-                oneByKind.word, oneByKind.excel, oneByKind.powerPoint);
+                one.byKind.word, one.byKind.excel, one.byKind.powerPoint);
     std::printf("the run's office procedures: Word documents %.2f s (ConvertDOC: load, convert, store), "
                 "workbooks %.2f s, presentations %.2f s\n",
-                kindSeconds.word, kindSeconds.excel, kindSeconds.powerPoint);
+                ours.byKind.word, ours.byKind.excel, ours.byKind.powerPoint);
     std::printf("the run's guarded calls into the office: %ld, %.2f s inside them; error-log records: %d\n",
-                calls.calls, calls.seconds, ErrorRecords(gsErrFile));
+                ours.calls.calls, ours.calls.seconds, ErrorRecords(gsErrFile));
     std::printf("ratio to the command-line round trip: %.0f%%; to the one-process round trip: %.0f%% (target at least 90%%)\n",
                 100.0 * ourRate / plainRate, 100.0 * ourRate / oneRate);
     office_session::StopProgramOffice();
-    return done && ourWritten == documents ? 0 : 1;
+    return ours.done && ours.written == documents ? 0 : 1;
 }
