@@ -15,6 +15,7 @@
 // groups and notes.
 // usage: office_mix_bench [documents, default 50] [big]
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
+#include "common/FolderRow.h"
 #include "common/LoadGeneratedTables.h"
 #include "app/Composition.h"
 #include "batch/BatchRuns.h"
@@ -327,12 +328,7 @@ ProgramRun RunFolderTree(const QString& in, const QString& out)
 {
     office_session::StopProgramOffice();
     FlexGrid grid;
-    grid.setCols(4);
-    grid.setRows(2);
-    grid.setFixedRows(1);
-    grid.setTextMatrix(1, 2, in);
-    grid.setTextMatrix(1, 3, out);
-    grid.setRowData(1, FileRowText);
+    FillFolderRow(grid, in, out);
     const int starts = office_session::ProgramOffice().Starts();
     const office::CallStatistics before = office_session::ProgramOffice().Statistics();
     QElapsedTimer timer;

@@ -16,6 +16,7 @@
 // holds. One line per document, then a summary.
 // usage: office_real_check FOLDER [KEEP-FOLDER]  (KEEP-FOLDER keeps the outputs and round trips)
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
+#include "common/FolderRow.h"
 #include "common/ProgramFolderFixture.h"
 
 #include "batch/BatchRuns.h"
@@ -412,12 +413,7 @@ int main(int argc, char** argv)
         hashes.insert(name, Hash(in + QLatin1Char('/') + name));
 
     FlexGrid grid;
-    grid.setCols(4);
-    grid.setRows(2);
-    grid.setFixedRows(1);
-    grid.setTextMatrix(1, 2, in);
-    grid.setTextMatrix(1, 3, out);
-    grid.setRowData(1, FileRowText);
+    FillFolderRow(grid, in, out);
     bool done = false;
     int asked = 0;
     {

@@ -4,6 +4,7 @@
 // extension (the package's main content type says which), one office serves a whole run, and
 // an office that dies in the middle of a document fails that row only, leaving nothing behind.
 #include "common/ConverterTestSetUp.h"
+#include "common/FolderRow.h"
 #include "common/OfficeTestSupport.h"
 #include "common/TestMain.h"
 
@@ -37,17 +38,6 @@ using office::OfficeDocument;
 using office_session::ProgramOffice;
 
 namespace {
-
-// The folder-tree window's list with one folder row: in converted into out.
-void FillFolderRow(FlexGrid& grid, const QString& in, const QString& out)
-{
-    grid.setCols(4);
-    grid.setRows(2);
-    grid.setFixedRows(1);
-    grid.setTextMatrix(1, 2, in);
-    grid.setTextMatrix(1, 3, out);
-    grid.setRowData(1, FileRowText);
-}
 
 // Simplified text the tests convert to Traditional by code conversion: 软件和鼠标 → 軟件和鼠標.
 const QString kSimplified = QStringLiteral("中文软件和鼠标");
