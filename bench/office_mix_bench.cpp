@@ -252,7 +252,10 @@ struct KindSeconds {
 };
 
 // One office process, started for the documents: each loaded and stored again in its own
-// format, the nearest a round trip can come to the least an office needs per document.
+// format, the nearest a round trip can come to the least an office needs per document. The
+// documents go in the order the folder-tree run takes them (by name, the kinds mixed): an
+// office that turns from one kind of document to another works differently from one that
+// takes all of a kind in turn, so the two are timed on the same sequence.
 double OneOfficeRoundTrip(const QString& profile, const QHash<QString, QStringList>& byFormat, const QString& outDir,
                           int& written, KindSeconds& byKind)
 {
@@ -263,25 +266,27 @@ double OneOfficeRoundTrip(const QString& profile, const QHash<QString, QStringLi
     suite.Start();
     suite.Stop();
     QDir().mkpath(outDir);
+    std::vector<std::pair<QByteArray, const Format*>> documents;
+    for (const Format& f : kMix)
+        for (const QString& file : byFormat.value(QString::fromLatin1(f.extension)))
+            documents.emplace_back(QFile::encodeName(file), &f);
+    std::sort(documents.begin(), documents.end());
     written = 0;
     QElapsedTimer timer;
     timer.start();
-    for (const Format& f : kMix) {
-        QElapsedTimer kindTimer;
-        kindTimer.start();
-        auto account = qScopeGuard([&] {
-            double& total = f.kind == DocumentKind::Text ? byKind.word
-                            : f.kind == DocumentKind::Spreadsheet ? byKind.excel : byKind.powerPoint;
-            total += kindTimer.nsecsElapsed() / 1e9;
-        });
-        for (const QString& file : byFormat.value(f.extension)) {
-            try {
-                suite.Load(file, f.kind).StoreAs(outDir + '/' + QFileInfo(file).fileName(), QString::fromLatin1(f.filter));
-                ++written;
-            } catch (const office::OfficeError& e) {
-                std::fprintf(stderr, "office_mix_bench: %s\n", qPrintable(e.message()));
-            }
+    for (const auto& [path, f] : documents) {
+        QElapsedTimer documentTimer;
+        documentTimer.start();
+        const QString file = QFile::decodeName(path);
+        try {
+            suite.Load(file, f->kind).StoreAs(outDir + '/' + QFileInfo(file).fileName(), QString::fromLatin1(f->filter));
+            ++written;
+        } catch (const office::OfficeError& e) {
+            std::fprintf(stderr, "office_mix_bench: %s\n", qPrintable(e.message()));
         }
+        double& total = f->kind == DocumentKind::Text ? byKind.word
+                        : f->kind == DocumentKind::Spreadsheet ? byKind.excel : byKind.powerPoint;
+        total += documentTimer.nsecsElapsed() / 1e9;
     }
     suite.Stop();
     return timer.elapsed() / 1000.0;
