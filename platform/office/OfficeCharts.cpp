@@ -5,6 +5,7 @@
 #include "platform/office/OfficeDocument.h"
 
 #include "platform/office/ChartShape.h"
+#include "platform/office/ShapeTypes.h"
 #include "platform/office/UnoSession.h"
 #include "platform/office/WorkbookSheets.h"
 
@@ -20,7 +21,6 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
-#include <com/sun/star/drawing/XShapeDescriptor.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
@@ -220,12 +220,7 @@ void CollectCharts(const Reference<css::container::XIndexAccess>& shapes, std::v
 {
     for (sal_Int32 i = 0, n = shapes->getCount(); i < n; ++i) {
         Reference<css::uno::XInterface> shape(shapes->getByIndex(i), UNO_QUERY);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Reference<css::drawing::XShapeDescriptor> descriptor(shape, UNO_QUERY);
-        const rtl::OUString type = descriptor.is() ? descriptor->getShapeType() : rtl::OUString();
-#pragma GCC diagnostic pop
-        CollectChart(shape, type, charts);
+        CollectChart(shape, ShapeTypeOf(shape), charts);
     }
 }
 
@@ -293,31 +288,24 @@ void WriteChart(const std::vector<ChartShape>& charts, int index, const QStringL
 
 }  // namespace
 
-#define TEZDESK_CHART_CALL(what) \
-    if (!IsOpen())               \
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path()); \
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral(what " of ") + Path(), [&]
-
 QList<OfficeDocument::ChartTexts> OfficeDocument::SheetCharts(int sheet) const
 {
-    TEZDESK_CHART_CALL("Charts") { return ReadCharts(SheetChartsOf(*m_impl, sheet)); });
+    TEZDESK_DOCUMENT_CALL("Charts") { return ReadCharts(SheetChartsOf(*m_impl, sheet)); });
 }
 
 QList<OfficeDocument::ChartTexts> OfficeDocument::SlideCharts(int slide) const
 {
-    TEZDESK_CHART_CALL("Charts") { return ReadCharts(ChartsOn(SlidePage(m_impl->component, slide))); });
+    TEZDESK_DOCUMENT_CALL("Charts") { return ReadCharts(ChartsOn(SlidePage(m_impl->component, slide))); });
 }
 
 void OfficeDocument::SetSheetChartTexts(int sheet, int chart, const QStringList& texts, const QString& fontName)
 {
-    TEZDESK_CHART_CALL("Chart texts") { WriteChart(SheetChartsOf(*m_impl, sheet), chart, texts, fontName); });
+    TEZDESK_DOCUMENT_CALL("Chart texts") { WriteChart(SheetChartsOf(*m_impl, sheet), chart, texts, fontName); });
 }
 
 void OfficeDocument::SetSlideChartTexts(int slide, int chart, const QStringList& texts, const QString& fontName)
 {
-    TEZDESK_CHART_CALL("Chart texts") { WriteChart(ChartsOn(SlidePage(m_impl->component, slide)), chart, texts, fontName); });
+    TEZDESK_DOCUMENT_CALL("Chart texts") { WriteChart(ChartsOn(SlidePage(m_impl->component, slide)), chart, texts, fontName); });
 }
-
-#undef TEZDESK_CHART_CALL
 
 }  // namespace office

@@ -1,12 +1,12 @@
 #include "platform/office/OfficeDocument.h"
 
+#include "platform/office/ShapeTypes.h"
 #include "platform/office/UnoSession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
@@ -95,10 +95,21 @@ QString OfficeDocument::Path() const { return m_impl ? m_impl->path : QString();
 
 QString OfficeDocument::FilterName() const { return m_impl ? m_impl->filterName : QString(); }
 
+bool IsOpenIn(const OfficeDocument::Impl& document)
+{
+    return document.component.is() && document.suite->generation == document.generation && document.suite->IsRunning();
+}
+
+void RequireOpen(const OfficeDocument::Impl* document)
+{
+    if (!document || !IsOpenIn(*document))
+        throw OfficeError(OfficeFailure::NotRunning,
+                          QStringLiteral("The document is no longer open: ") + (document ? document->path : QString()));
+}
+
 bool OfficeDocument::IsOpen() const
 {
-    return m_impl && m_impl->component.is() && m_impl->suite->generation == m_impl->generation &&
-           m_impl->suite->IsRunning();
+    return m_impl && IsOpenIn(*m_impl);
 }
 
 void ReleaseHeldEdits(OfficeDocument::Impl& document)
@@ -169,8 +180,7 @@ OperationArguments OperationOn(OfficeDocument::Impl& document, const char* opera
 
 void OfficeDocument::StoreAs(const QString& path, const QString& filterName)
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     const QFileInfo target(path);
     QTemporaryFile temporary(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
     temporary.setAutoRemove(false);
@@ -206,8 +216,7 @@ void OfficeDocument::Store() { StoreAs(Path(), FilterName()); }
 
 int OfficeDocument::ReplaceAll(const QString& search, const QString& replacement, bool matchCase)
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral("Replace in ") + Path(), [&] {
         Reference<css::util::XReplaceable> replaceable(m_impl->component, UNO_QUERY_THROW);
         Reference<css::util::XReplaceDescriptor>& descriptor = m_impl->replaceDescriptor;
@@ -228,9 +237,7 @@ int OfficeDocument::ReplaceAll(const QString& search, const QString& replacement
 
 QStringList OfficeDocument::Texts() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral("Texts of ") + Path(), [&] {
+    TEZDESK_DOCUMENT_CALL("Texts") {
         QStringList texts;
         const Reference<css::lang::XComponent>& component = m_impl->component;
         Reference<css::text::XTextDocument> document(component, UNO_QUERY_THROW);
@@ -254,13 +261,7 @@ QStringList OfficeDocument::Texts() const
         for (const rtl::OUString& name : frames->getElementNames())
             texts.append(TextOf(Reference<css::uno::XInterface>(frames->getByName(name), UNO_QUERY)));
 
-        // A text document's one drawing page holds its shapes (the interface is marked
-        // deprecated for drawings, not for text documents).
-        Reference<css::drawing::XDrawPageSupplier> pageSupplier(component, UNO_QUERY_THROW);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Reference<css::container::XIndexAccess> shapes(pageSupplier->getDrawPage(), UNO_QUERY_THROW);
-#pragma GCC diagnostic pop
+        const Reference<css::container::XIndexAccess> shapes = DrawPageShapesOf(component);
         for (sal_Int32 i = 0, n = shapes->getCount(); i < n; ++i) {
             Reference<css::lang::XServiceInfo> shape(shapes->getByIndex(i), UNO_QUERY);
             if (shape.is() && !shape->supportsService("com.sun.star.text.TextFrame"))

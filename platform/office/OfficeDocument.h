@@ -122,8 +122,6 @@ public:
     // Presentations. Slides are numbered from 0; notes selects the slide's notes page.
     int SlideCount() const;
     QList<ShapeText> SlideShapes(int slide, bool notes) const;
-    // Writes text into the shape, only the stretches that differ from its text now.
-    void SetSlideShapeText(int slide, bool notes, int index, const QString& text, const QString& fontName);
 
     // Text documents. Their stories are the body with its tables, every page style's headers
     // and footers (left and first-page ones where kept apart), the text frames and the drawing
@@ -239,13 +237,11 @@ public:
     void SetSlideName(int slide, const QString& name);
     // Every non-empty text of the page, read in one call.
     QList<PageText> PageTexts(PageId page) const;
-    // In one call: each text not to be left whose text is not null is written at its place,
-    // only the stretches that differ from the text there (each character the text keeps keeps
-    // its formatting); every one not to be left also gets the font when fontName is not empty.
-    void SetPageTexts(PageId page, const QList<PageText>& texts, const QString& fontName);
-    // The page's texts read, rewritten and written back (as SetPageTexts does) a few hundred
-    // shapes at a time, each piece in one call; rewrite changes a piece's texts in place and
-    // keeps their number. A changed text that holds fields is given to rewrite once more on its
+    // The page's texts read, rewritten and written back a few hundred shapes at a time, each
+    // piece in one call; rewrite changes a piece's texts in place and keeps their number. Each
+    // text not to be left whose text is not null is written at its place, only the stretches
+    // that differ from the text there (each character the text keeps keeps its formatting);
+    // every one not to be left also gets the font when fontName is not empty. A changed text that holds fields is given to rewrite once more on its
     // own, with each field as U+FFFC, so that only its changed stretches are written and the
     // fields stay. With dissolveGroups every group lying directly on the page is then
     // dissolved into its members.

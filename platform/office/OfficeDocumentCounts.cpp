@@ -13,9 +13,7 @@ using css::uno::UNO_QUERY_THROW;
 
 int OfficeDocument::ImageCount() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral("Images of ") + Path(), [&] {
+    TEZDESK_DOCUMENT_CALL("Images") {
         Reference<css::text::XTextGraphicObjectsSupplier> images(m_impl->component, UNO_QUERY_THROW);
         return int(Reference<css::container::XIndexAccess>(images->getGraphicObjects(), UNO_QUERY_THROW)->getCount());
     });
@@ -23,8 +21,7 @@ int OfficeDocument::ImageCount() const
 
 int OfficeDocument::PageCount() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     // Pages as laid out: held edits are laid out first.
     ReleaseHeldEdits(*m_impl);
     return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral("Pages of ") + Path(), [&] {

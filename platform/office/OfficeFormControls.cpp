@@ -87,14 +87,9 @@ void SetControlProperty(const std::vector<Control>& controls, int index, const c
 
 }  // namespace
 
-#define TEZDESK_CONTROL_CALL(what) \
-    if (!IsOpen())                 \
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path()); \
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral(what " of ") + Path(), [&]
-
 QList<OfficeDocument::FormControl> OfficeDocument::SheetFormControls(int sheet) const
 {
-    TEZDESK_CONTROL_CALL("Form controls") {
+    TEZDESK_DOCUMENT_CALL("Form controls") {
         QList<FormControl> result;
         for (const Control& control : ControlsOf(*m_impl, sheet)) {
             FormControl entry;
@@ -110,18 +105,16 @@ QList<OfficeDocument::FormControl> OfficeDocument::SheetFormControls(int sheet) 
 
 void OfficeDocument::SetSheetFormControlCaption(int sheet, int control, const QString& caption, const QString& fontName)
 {
-    TEZDESK_CONTROL_CALL("Form control caption") {
+    TEZDESK_DOCUMENT_CALL("Form control caption") {
         SetControlProperty(ControlsOf(*m_impl, sheet), control, "Label", caption, fontName);
     });
 }
 
 void OfficeDocument::SetSheetFormControlText(int sheet, int control, const QString& text, const QString& fontName)
 {
-    TEZDESK_CONTROL_CALL("Form control text") {
+    TEZDESK_DOCUMENT_CALL("Form control text") {
         SetControlProperty(ControlsOf(*m_impl, sheet), control, "Text", text, fontName);
     });
 }
-
-#undef TEZDESK_CONTROL_CALL
 
 }  // namespace office

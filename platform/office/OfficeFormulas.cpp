@@ -23,14 +23,9 @@ using css::uno::UNO_QUERY_THROW;
 
 }  // namespace
 
-#define TEZDESK_FORMULA_CALL(what) \
-    if (!IsOpen())                 \
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path()); \
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral(what " of ") + Path(), [&]
-
 QList<OfficeDocument::FormulaCell> OfficeDocument::SheetTextFormulas(int sheet) const
 {
-    TEZDESK_FORMULA_CALL("Formulas") {
+    TEZDESK_DOCUMENT_CALL("Formulas") {
         QList<FormulaCell> cells;
         Reference<css::sheet::XCellRangesQuery> query(CachedSheet(*m_impl, sheet), UNO_QUERY_THROW);
         Reference<css::container::XIndexAccess> ranges(query->queryContentCells(css::sheet::CellFlags::FORMULA),
@@ -54,11 +49,9 @@ void OfficeDocument::SetSheetFormula(int sheet, const FormulaCell& cell)
 {
     if (!cell.formula.startsWith(QLatin1Char('=')))
         throw OfficeError(OfficeFailure::CallFailed, QStringLiteral("Not a formula: ") + cell.formula);
-    TEZDESK_FORMULA_CALL("Formula") {
+    TEZDESK_DOCUMENT_CALL("Formula") {
         CachedSheet(*m_impl, sheet)->getCellByPosition(cell.column, cell.row)->setFormula(ToOUString(cell.formula));
     });
 }
-
-#undef TEZDESK_FORMULA_CALL
 
 }  // namespace office

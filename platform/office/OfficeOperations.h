@@ -52,6 +52,15 @@ T AnswerAs(const css::uno::Any& answer)
     return value;
 }
 
+// An answer of count values; a RuntimeException when it is not one.
+inline css::uno::Sequence<css::uno::Any> AnswerValues(const css::uno::Any& answer, sal_Int32 count)
+{
+    const auto values = AnswerAs<css::uno::Sequence<css::uno::Any>>(answer);
+    if (values.getLength() != count)
+        throw css::uno::RuntimeException("an answer that cannot be read");
+    return values;
+}
+
 // Calls the program back through the object passed as the named argument.
 css::uno::Any CallBack(const OperationArguments& arguments, const char* name, const OperationArguments& callbackArguments);
 

@@ -73,9 +73,7 @@ PresentationPages& OutlineOf(OfficeDocument::Impl& document)
     if (!pages.outlineRead) {
         std::tie(pages.masterCount, pages.slideNames) =
             RunOperation(document, "PresentationOutline", QStringLiteral("Slides of ") + document.path, {}, [](const Any& answer) {
-                const Sequence<Any> outline = AnswerAs<Sequence<Any>>(answer);
-                if (outline.getLength() != 2)
-                    throw css::uno::RuntimeException("an answer that cannot be read");
+                const Sequence<Any> outline = AnswerValues(answer, 2);
                 return std::pair(int(AnswerAs<sal_Int32>(outline[0])),
                                  ToQStringList(AnswerAs<Sequence<rtl::OUString>>(outline[1])));
             });
@@ -103,29 +101,21 @@ Reference<css::drawing::XDrawPage> PageOf(OfficeDocument::Impl& document, PageId
 
 }  // namespace
 
-#define TEZDESK_DOCUMENT_CALL(what)                                                                                  \
-    if (!IsOpen())                                                                                                   \
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path()); \
-    return m_impl->suite->Call(OfficeFailure::CallFailed, what + QStringLiteral(" of ") + Path(), [&]
-
 int OfficeDocument::MasterCount() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     return OutlineOf(*m_impl).masterCount;
 }
 
 int OfficeDocument::SlideCount() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     return int(OutlineOf(*m_impl).slideNames.size());
 }
 
 QString OfficeDocument::SlideName(int slide) const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     const QStringList& names = OutlineOf(*m_impl).slideNames;
     if (slide < 0 || slide >= names.size())
         throw OfficeError(OfficeFailure::CallFailed, QStringLiteral("There is no slide %1 in %2").arg(slide + 1).arg(Path()));
@@ -159,8 +149,7 @@ QList<OfficeDocument::PageText> OfficeDocument::PageTexts(PageId page) const
 void OfficeDocument::RewritePageTexts(PageId page, const std::function<void(QList<PageText>&)>& rewrite,
                                       const QString& fontName, bool dissolveGroups)
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     const QString what = QStringLiteral("Texts of %1 of %2").arg(PageName(page), Path());
     const Reference<css::task::XJob> callback = OperationCallback([&](const OperationArguments& arguments) {
         QList<PageText> texts = PageTextsFromAny(ArgumentOf(arguments, "Texts"));
@@ -185,9 +174,7 @@ void OfficeDocument::RewritePageTexts(PageId page, const std::function<void(QLis
                        {"DissolveGroups", Any(dissolveGroups)},
                        {"Rewrite", Any(callback)}}),
             [](const Any& answer) {
-                const Sequence<Any> result = AnswerAs<Sequence<Any>>(answer);
-                if (result.getLength() != 2)
-                    throw css::uno::RuntimeException("an answer that cannot be read");
+                const Sequence<Any> result = AnswerValues(answer, 2);
                 return std::pair(AnswerAs<sal_Int32>(result[0]), AnswerAs<bool>(result[1]));
             });
         count = shapes;
@@ -195,21 +182,6 @@ void OfficeDocument::RewritePageTexts(PageId page, const std::function<void(QLis
     }
     if (page.kind == PageKind::Slide && !objects)
         PagesOf(*m_impl).slidesWithoutObjects.insert(page.index);
-}
-
-void OfficeDocument::SetPageTexts(PageId page, const QList<PageText>& texts, const QString& fontName)
-{
-    if (texts.isEmpty() || (fontName.isEmpty() && std::all_of(texts.begin(), texts.end(), [](const PageText& t) {
-                                return t.text.isNull();
-                            })))
-        return;
-    TEZDESK_DOCUMENT_CALL(QStringLiteral("Texts of ") + PageName(page)) {
-        const Reference<css::drawing::XDrawPage> drawPage = PageOf(*m_impl, page);
-        for (const PageText& where : texts) {
-            const Reference<css::text::XText> text = TextAt(drawPage, where);
-            WritePageText(text, where.text.isNull() ? QString() : ToQString(text->getString()), where, fontName);
-        }
-    });
 }
 
 QStringList OfficeDocument::PageTextFonts(PageId page, const QList<PageText>& texts) const
@@ -259,7 +231,5 @@ QString OfficeDocument::PageName(PageId page)
     }
     return QString();
 }
-
-#undef TEZDESK_DOCUMENT_CALL
 
 }  // namespace office

@@ -40,11 +40,6 @@ Reference<css::container::XIndexAccess> SlidePage(const Reference<css::lang::XCo
 
 }  // namespace
 
-#define TEZDESK_DOCUMENT_CALL(what) \
-    if (!IsOpen())                  \
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path()); \
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral(what " of ") + Path(), [&]
-
 int OfficeDocument::SheetCount() const
 {
     TEZDESK_DOCUMENT_CALL("Sheets") { return CachedSheetCount(*m_impl); });
@@ -66,8 +61,7 @@ void OfficeDocument::SetSheetName(int sheet, const QString& name)
 
 QList<TextCellBlock> OfficeDocument::SheetTextCells(int sheet) const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     return RunOperation(*m_impl, "SheetTextCells", QStringLiteral("Text cells of ") + Path(),
                         Arguments({{"Sheet", Any(sal_Int32(sheet))}}), &TextCellBlocksFromAny);
 }
@@ -82,11 +76,9 @@ void ChangeCells(OfficeDocument::Impl& document, const char* operation, const QS
     arguments.realloc(at + 2);
     arguments.getArray()[at] = css::beans::NamedValue("LayoutHeld", Any(document.cellLayoutHeld));
     arguments.getArray()[at + 1] = css::beans::NamedValue("KeepLayoutHeld", Any(document.cellChangesOpen));
+    // The answer: nothing, or the settings to give back when the held layout ends.
     const Sequence<Any> held = RunOperation(document, operation, what, arguments, [](const Any& answer) {
-        Sequence<Any> settings;
-        if (answer.hasValue() && (!(answer >>= settings) || settings.getLength() != 2))
-            throw css::uno::RuntimeException("an answer that cannot be read");
-        return settings;
+        return answer.hasValue() ? AnswerValues(answer, 2) : Sequence<Any>();
     });
     if (held.getLength() == 2) {
         document.cellLayoutHeld = true;
@@ -103,8 +95,7 @@ void OfficeDocument::SetSheetTextCells(int sheet, const QList<TextCellBlock>& bl
         if (block.texts.size() != block.rows * block.columns || block.rows <= 0 || block.columns <= 0 ||
             (block.ownText && block.texts.size() != 1))
             throw OfficeError(OfficeFailure::CallFailed, QStringLiteral("A block of cells with a wrong number of texts"));
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     const Any callback = convert ? Any(TextConversionCallback(convert)) : Any();
     // A cell of its own is a block of its own: a few hundred blocks a call, so that a call on a
     // sheet of very many such cells stays well within the office's time limit.
@@ -118,8 +109,7 @@ void OfficeDocument::SetSheetTextCells(int sheet, const QList<TextCellBlock>& bl
 
 void OfficeDocument::SetSheetFont(int sheet, const QString& fontName)
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     ChangeCells(*m_impl, "SetSheetFont", QStringLiteral("Sheet font of ") + Path(),
                 Arguments({{"Sheet", Any(sal_Int32(sheet))}, {"Font", Any(ToOUString(fontName))}}));
 }
@@ -166,18 +156,12 @@ QList<ShapeText> ShapeTexts(const Reference<css::container::XIndexAccess>& shape
     return result;
 }
 
-void SetShapeText(const Reference<css::text::XText>& shapeText, const QString* before, const QString& text,
-                  const QString& fontName, const TextConversion& convert = {})
+void SetShapeText(const Reference<css::text::XText>& shapeText, const QString& before, const QString& text,
+                  const QString& fontName, const TextConversion& convert)
 {
-    WriteConvertedText(shapeText, before ? *before : ToQString(shapeText->getString()), text, convert);
+    WriteConvertedText(shapeText, before, text, convert);
     if (!fontName.isEmpty())
         SetFont(shapeText, fontName);
-}
-
-void SetShapeText(const Reference<css::container::XIndexAccess>& shapes, int index, const QString* before,
-                  const QString& text, const QString& fontName, const TextConversion& convert = {})
-{
-    SetShapeText(Reference<css::text::XText>(shapes->getByIndex(index), UNO_QUERY_THROW), before, text, fontName, convert);
 }
 
 const SheetShape& SheetShapeAt(const std::vector<SheetShape>& shapes, int index)
@@ -204,7 +188,7 @@ void OfficeDocument::SetSheetShapeText(int sheet, int index, const QString& befo
 {
     TEZDESK_DOCUMENT_CALL("Shape text") {
         const SheetShape& shape = SheetShapeAt(CachedSheetShapes(*m_impl, sheet), index);
-        SetShapeText(Reference<css::text::XText>(shape.shape, UNO_QUERY_THROW), &before, text, fontName, convert);
+        SetShapeText(Reference<css::text::XText>(shape.shape, UNO_QUERY_THROW), before, text, fontName, convert);
     });
 }
 
@@ -232,17 +216,9 @@ QList<ShapeText> OfficeDocument::SlideShapes(int slide, bool notes) const
     TEZDESK_DOCUMENT_CALL("Shapes") { return ShapeTexts(SlidePage(m_impl->component, slide, notes)); });
 }
 
-void OfficeDocument::SetSlideShapeText(int slide, bool notes, int index, const QString& text, const QString& fontName)
-{
-    TEZDESK_DOCUMENT_CALL("Shape text") {
-        SetShapeText(SlidePage(m_impl->component, slide, notes), index, nullptr, text, fontName);
-    });
-}
-
 QStringList OfficeDocument::TextProperties() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     return RunOperation(*m_impl, "TextProperties", QStringLiteral("Document properties of ") + Path(), {},
                         [](const Any& answer) { return ToQStringList(AnswerAs<Sequence<rtl::OUString>>(answer)); });
 }
@@ -251,12 +227,9 @@ void OfficeDocument::SetTextProperties(const QStringList& values)
 {
     if (values.size() != 4)
         throw OfficeError(OfficeFailure::CallFailed, QStringLiteral("Four document properties expected"));
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     RunOperation(*m_impl, "SetTextProperties", QStringLiteral("Document properties of ") + Path(),
                  Arguments({{"Values", Any(ToSequence(values))}}));
 }
-
-#undef TEZDESK_DOCUMENT_CALL
 
 }  // namespace office

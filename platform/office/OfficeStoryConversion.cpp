@@ -160,8 +160,6 @@ ParagraphModel TextOnlyModelOf(const Reference<XTextRange>& paragraph)
     return model;
 }
 
-qsizetype Moves(const Story& story, QStringView text) { return CursorMoves(text, story.movesByCharacters); }
-
 // A cursor at the model offset, inside the plain text portion that holds it.
 Reference<css::text::XTextCursor> CursorAt(const Story& story, const ParagraphModel& model, qsizetype offset)
 {
@@ -178,31 +176,22 @@ Reference<css::text::XTextCursor> CursorAt(const Story& story, const ParagraphMo
     // of its own.
     Reference<css::text::XTextCursor> cursor = story.text->createTextCursorByRange(holder->range);
     cursor->collapseToStart();
-    const qsizetype moves = Moves(story, QStringView(holder->text).left(offset - holder->start));
+    const qsizetype moves = CursorMoves(QStringView(holder->text).left(offset - holder->start), story.movesByCharacters);
     GoRight(cursor, moves, false);
     return cursor;
 }
 
-// Replaces the span, the new text in the formatting of the span's first character: where the
-// character before it is of the same run, in one change (text put in takes the formatting
-// before it), else as ReplaceAfterFirst does.
+// Replaces the span, the new text in the formatting of the span's first character
+// (ReplaceSpan).
 bool Replace(const Story& story, const ParagraphModel& model, const ChangedSpan& span)
 {
     Reference<css::text::XTextCursor> cursor = CursorAt(story, model, span.start);
     if (!cursor.is())
         return false;
-    const QStringView old = QStringView(model.text).mid(span.start, span.length);
     const bool withinRun = std::any_of(model.portions.begin(), model.portions.end(), [&](const Portion& portion) {
         return portion.start < span.start && span.start < portion.start + portion.text.size();
     });
-    if (span.length == 0) {
-        story.text->insertString(Reference<XTextRange>(cursor.get()), ToOUString(span.text), false);
-    } else if (withinRun) {
-        GoRight(cursor, Moves(story, old), true);
-        cursor->setString(ToOUString(span.text));
-    } else {
-        ReplaceAfterFirst(cursor, old, span.text, story.movesByCharacters);
-    }
+    ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text, withinRun, story.movesByCharacters);
     return true;
 }
 

@@ -104,19 +104,14 @@ void CollectRunFonts(const Reference<XText>& text, QSet<QString>& fonts)
 
 }  // namespace
 
-#define TEZDESK_TEXT_DOCUMENT_CALL(what) \
-    if (!IsOpen())                       \
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path()); \
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral(what " of ") + Path(), [&]
-
 QStringList OfficeDocument::StoryTexts() const
 {
-    TEZDESK_TEXT_DOCUMENT_CALL("Story texts") { return office::StoryTexts(StoriesOf(*m_impl)); });
+    TEZDESK_DOCUMENT_CALL("Story texts") { return office::StoryTexts(StoriesOf(*m_impl)); });
 }
 
 int OfficeDocument::ReplaceInStories(const QList<std::pair<QString, QString>>& replacements)
 {
-    TEZDESK_TEXT_DOCUMENT_CALL("Replace in stories") {
+    TEZDESK_DOCUMENT_CALL("Replace in stories") {
         const Stories& stories = StoriesOf(*m_impl);
         // The texts as the replacements change them, so that a search text found nowhere
         // costs no call into the office.
@@ -158,8 +153,7 @@ int OfficeDocument::ReplaceInStories(const QList<std::pair<QString, QString>>& r
 
 void OfficeDocument::SetStoriesFont(const QString& fontName)
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     m_impl->editsHeld = true;
     RunOperation(*m_impl, "SetStoriesFont", QStringLiteral("Fonts of ") + Path(),
                  Arguments({{"Font", css::uno::Any(ToOUString(fontName))}}));
@@ -167,8 +161,7 @@ void OfficeDocument::SetStoriesFont(const QString& fontName)
 
 int OfficeDocument::ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert)
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
+    RequireOpen(m_impl.get());
     m_impl->editsHeld = true;
     return RunOperation(*m_impl, "ConvertStoryTexts", QStringLiteral("Convert texts of ") + Path(),
                         Arguments({{"Convert", css::uno::Any(ConversionCallback(convert))}}),
@@ -177,7 +170,7 @@ int OfficeDocument::ConvertStoryTexts(const std::function<QStringList(const QStr
 
 QStringList OfficeDocument::StoryRunFonts() const
 {
-    TEZDESK_TEXT_DOCUMENT_CALL("Run fonts") {
+    TEZDESK_DOCUMENT_CALL("Run fonts") {
         const Stories& stories = StoriesOf(*m_impl);
         QSet<QString> fonts;
         for (const auto* list : {&stories.replaceable, &stories.shapes, &stories.notes})
@@ -191,9 +184,7 @@ QStringList OfficeDocument::StoryRunFonts() const
 
 OfficeDocument::TextDocumentParts OfficeDocument::Parts() const
 {
-    if (!IsOpen())
-        throw OfficeError(OfficeFailure::NotRunning, QStringLiteral("The document is no longer open: ") + Path());
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral("Parts of ") + Path(), [&] {
+    TEZDESK_DOCUMENT_CALL("Parts") {
         const Reference<css::lang::XComponent>& component = m_impl->component;
         const Stories& stories = StoriesOf(*m_impl);
         TextDocumentParts parts;
@@ -216,9 +207,7 @@ OfficeDocument::TextDocumentParts OfficeDocument::Parts() const
 
 QStringList OfficeDocument::BodyRunStyles() const
 {
-    TEZDESK_TEXT_DOCUMENT_CALL("Run styles") { return BodyRunStylesOf(m_impl->component); });
+    TEZDESK_DOCUMENT_CALL("Run styles") { return BodyRunStylesOf(m_impl->component); });
 }
-
-#undef TEZDESK_TEXT_DOCUMENT_CALL
 
 }  // namespace office

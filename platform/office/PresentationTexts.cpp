@@ -40,16 +40,6 @@ Reference<css::drawing::XShape> ShapeAt(const Reference<css::container::XIndexAc
     return shape;
 }
 
-// The shape's type name (read through the descriptor interface, marked deprecated and still
-// the one that names a shape's type).
-QString ShapeTypeOf(const Reference<css::drawing::XShape>& shape)
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    return ToQString(shape->getShapeType());
-#pragma GCC diagnostic pop
-}
-
 Reference<css::table::XTable> TableOf(const Reference<css::drawing::XShape>& shape)
 {
     return Reference<css::table::XTable>(
@@ -129,7 +119,7 @@ void DissolveGroups(const Reference<css::drawing::XDrawPage>& page)
     std::vector<Reference<css::drawing::XShapeGroup>> groups;
     for (sal_Int32 i = 0, n = shapes->getCount(); i < n; ++i) {
         const Reference<css::drawing::XShape> shape = ShapeAt(shapes, i);
-        if (shape.is() && PresentationTypeCode(ShapeTypeOf(shape), shape) == kShapeGroup)
+        if (shape.is() && PresentationTypeCode(ToQString(ShapeTypeOf(shape)), shape) == kShapeGroup)
             groups.emplace_back(shape, UNO_QUERY_THROW);
     }
     const Reference<css::drawing::XShapeGrouper> grouper(page, UNO_QUERY_THROW);
@@ -186,7 +176,7 @@ void CollectTexts(const Reference<css::container::XIndexAccess>& shapes, sal_Int
         PageText where;
         where.path = path;
         where.path.append(int(i));
-        const QString type = ShapeTypeOf(shape);
+        const QString type = ToQString(ShapeTypeOf(shape));
         where.typeCode = PresentationTypeCode(type, shape);
         switch (where.typeCode) {
         case kShapeChart:
@@ -230,17 +220,6 @@ Reference<css::text::XText> TextAt(const Reference<css::drawing::XDrawPage>& pag
     if (where.row >= 0)
         return Reference<css::text::XText>(TableOf(shape)->getCellByPosition(where.column, where.row), UNO_QUERY_THROW);
     return Reference<css::text::XText>(shape, UNO_QUERY_THROW);
-}
-
-void WritePageText(const Reference<css::text::XText>& text, const QString& before, const PageText& change,
-                   const QString& fontName)
-{
-    if (change.leave)
-        return;
-    if (!change.text.isNull())
-        WriteConvertedText(text, before, change.text);
-    if (!fontName.isEmpty())
-        SetFont(text, fontName);
 }
 
 Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document, const OperationArguments& arguments)

@@ -42,10 +42,6 @@ void CollectTexts(const Reference<css::container::XIndexAccess>& shapes, sal_Int
                   const QList<int>& path, PageFinds& finds);
 // The text at the place a PageText names.
 Reference<css::text::XText> TextAt(const Reference<css::drawing::XDrawPage>& page, const OfficeDocument::PageText& where);
-// Writes a changed text stretch by stretch (before: the text as read) and gives it the font;
-// nothing for a text to be left.
-void WritePageText(const Reference<css::text::XText>& text, const QString& before, const OfficeDocument::PageText& change,
-                   const QString& fontName);
 
 // Shapes read and written in one call of the operation: enough that the call's own cost
 // does not count, few enough that no call comes near the office's time limit.
@@ -54,10 +50,11 @@ constexpr sal_Int32 kShapesPerCall = 200;
 // The operation "RewritePageTexts": the page ("Kind", "Index") from its shape "First" on, up
 // to kShapesPerCall shapes: their texts are read, given to the callback "Rewrite" (which
 // changes them in place and keeps their number; a changed text that holds fields is given to
-// it once more alone, with each field as U+FFFC) and written back as WritePageText does with
-// the font "Font". With "DissolveGroups", after the page's last shapes the groups lying
-// directly on it are dissolved. Returns the page's shape count and whether a chart or other
-// embedded object was met among these shapes, as a sequence of two.
+// it once more alone, with each field as U+FFFC) and written back stretch by stretch (a text
+// to be left, or whose text is null, is not written), each one not left with the font
+// "Font". With "DissolveGroups", after the page's last shapes the groups lying directly on it
+// are dissolved. Returns the page's shape count and whether a chart or other embedded object
+// was met among these shapes, as a sequence of two.
 css::uno::Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document,
                                         const OperationArguments& arguments);
 

@@ -5,6 +5,7 @@
 
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XShapeDescriptor.hpp>
 
 namespace office {
@@ -13,16 +14,31 @@ using css::uno::Any;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 
-int TypeCodeOf(const Reference<css::uno::XInterface>& shape)
+Reference<css::container::XIndexAccess> DrawPageShapesOf(const Reference<css::uno::XInterface>& owner)
 {
-    // The shape type is read through the descriptor interface (marked deprecated, still the
-    // one that names a shape's type).
+    // (The interface is marked deprecated for drawings, which have many pages; a text
+    // document and a sheet have one.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Reference<css::drawing::XDrawPageSupplier> supplier(owner, UNO_QUERY_THROW);
+    return Reference<css::container::XIndexAccess>(supplier->getDrawPage(), UNO_QUERY_THROW);
+#pragma GCC diagnostic pop
+}
+
+rtl::OUString ShapeTypeOf(const Reference<css::uno::XInterface>& shape)
+{
+    // Read through the descriptor interface (marked deprecated, still the one that names a
+    // shape's type).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Reference<css::drawing::XShapeDescriptor> descriptor(shape, UNO_QUERY);
-    const QString type = descriptor.is() ? ToQString(descriptor->getShapeType()) : QString();
+    return descriptor.is() ? descriptor->getShapeType() : rtl::OUString();
 #pragma GCC diagnostic pop
-    return TypeCodeOfShapeType(type, shape);
+}
+
+int TypeCodeOf(const Reference<css::uno::XInterface>& shape)
+{
+    return TypeCodeOfShapeType(ToQString(ShapeTypeOf(shape)), shape);
 }
 
 int TypeCodeOfShapeType(const QString& type, const Reference<css::uno::XInterface>& shape)

@@ -77,8 +77,6 @@ struct Writer {
     bool movesByCharacters;
     Reference<XTextCursor> cursor = text->createTextCursor();
 
-    qsizetype Moves(QStringView part) const { return CursorMoves(part, movesByCharacters); }
-
     // The cursor at the model offset (each paragraph break and object one step, as the
     // office's cursor takes them); false when no plain text portion holds the offset.
     bool MoveTo(qsizetype offset) const
@@ -89,27 +87,19 @@ struct Writer {
         if (!held)
             return false;
         cursor->gotoStart(false);
-        GoRight(cursor, Moves(QStringView(model.text).left(offset)), false);
+        GoRight(cursor, CursorMoves(QStringView(model.text).left(offset), movesByCharacters), false);
         return true;
     }
 
-    // The new text takes the formatting of the span's first character: where the character
-    // before the span is of the same run, the span is replaced in one change (text put in
-    // takes the formatting before it), else as ReplaceAfterFirst does.
+    // The new text takes the formatting of the span's first character (ReplaceSpan).
     bool Replace(const ChangedSpan& span) const
     {
         if (!MoveTo(span.start))
             return false;
-        const QStringView old = QStringView(model.text).mid(span.start, span.length);
         const bool withinRun = std::any_of(model.portions.begin(), model.portions.end(), [&](const TextModel::Portion& portion) {
             return portion.start < span.start && span.start < portion.start + portion.text.size();
         });
-        if (span.length > 0 && !withinRun) {
-            ReplaceAfterFirst(cursor, old, span.text, movesByCharacters);
-            return true;
-        }
-        GoRight(cursor, Moves(old), true);
-        cursor->setString(ToOUString(span.text));
+        ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text, withinRun, movesByCharacters);
         return true;
     }
 };
@@ -199,6 +189,17 @@ void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, co
     cursor->collapseToStart();
     GoLeft(cursor, firstMoves, true);
     cursor->setString(rtl::OUString());
+}
+
+void ReplaceSpan(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool withinRun,
+                 bool movesByCharacters)
+{
+    if (!old.isEmpty() && !withinRun) {
+        ReplaceAfterFirst(cursor, old, text, movesByCharacters);
+        return;
+    }
+    GoRight(cursor, CursorMoves(old, movesByCharacters), true);
+    cursor->setString(ToOUString(text));
 }
 
 qsizetype CursorMoves(QStringView part, bool movesByCharacters)

@@ -41,6 +41,11 @@ void GoLeft(const Reference<css::text::XTextCursor>& cursor, qsizetype n, bool e
 // put in takes the formatting before it), then the first one goes. Two changes of the text.
 void ReplaceAfterFirst(const Reference<css::text::XTextCursor>& cursor, QStringView old, const QString& text,
                        bool movesByCharacters);
+// Replaces old, which starts at the cursor (collapsed), by text in the formatting of old's
+// first character: in one change where the character before old is of the same run
+// (withinRun) or old is empty, else as ReplaceAfterFirst does.
+void ReplaceSpan(const Reference<css::text::XTextCursor>& cursor, QStringView old, const QString& text, bool withinRun,
+                 bool movesByCharacters);
 // The cursor steps over part: one a character where the text moves by characters (a surrogate
 // pair is one), else one a UTF-16 unit.
 qsizetype CursorMoves(QStringView part, bool movesByCharacters);

@@ -8,7 +8,6 @@
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
@@ -104,10 +103,6 @@ void AddHeadersAndFooters(const Reference<css::lang::XComponent>& component, QLi
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A drawing shape's text, or, for a group, those of its members at any depth. A shape whose
 // text lives in an attached frame is reached through that frame.
 void AddShapeText(Stories& stories, const Any& shape)
@@ -158,13 +153,7 @@ Stories StoriesOf(const Reference<css::lang::XComponent>& component)
             AddText(stories.replaceable, frames->getByIndex(i));
     }
 
-    // A text document's one drawing page holds its shapes (the interface is marked
-    // deprecated for drawings, not for text documents).
-    Reference<css::drawing::XDrawPageSupplier> pageSupplier(component, UNO_QUERY_THROW);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Reference<css::container::XIndexAccess> shapes(pageSupplier->getDrawPage(), UNO_QUERY_THROW);
-#pragma GCC diagnostic pop
+    const Reference<css::container::XIndexAccess> shapes = DrawPageShapesOf(component);
     for (sal_Int32 i = 0, n = shapes->getCount(); i < n; ++i)
         AddShapeText(stories, shapes->getByIndex(i));
 
@@ -184,7 +173,6 @@ Stories StoriesOf(const Reference<css::lang::XComponent>& component)
     }
     return stories;
 }
-
 
 QList<Reference<XText>> CellTexts(const Reference<css::text::XTextTable>& table)
 {

@@ -137,6 +137,17 @@ auto OfficeSuite::Impl::Call(OfficeFailure failure, const QString& what, F&& f, 
     }
 }
 
+// Whether the document is open in the office that runs now (not in one that has ended).
+bool IsOpenIn(const OfficeDocument::Impl& document);
+// Throws NotRunning, naming the document, where it is no longer open (or there is none).
+void RequireOpen(const OfficeDocument::Impl* document);
+
+// The body of an OfficeDocument member that is one guarded call on the open document, named
+// what and the document's path: TEZDESK_DOCUMENT_CALL("Sheets") { ... });
+#define TEZDESK_DOCUMENT_CALL(what) \
+    RequireOpen(m_impl.get());      \
+    return m_impl->suite->Call(OfficeFailure::CallFailed, QString(what) + QStringLiteral(" of ") + Path(), [&]
+
 // Gives back the document's edits where an operation holds them (EditHold.h).
 void ReleaseHeldEdits(OfficeDocument::Impl& document);
 
@@ -150,6 +161,7 @@ template <class Read>
 auto RunOperation(OfficeDocument::Impl& document, const char* operation, const QString& what,
                   const OperationArguments& arguments, Read&& read) -> decltype(read(css::uno::Any()))
 {
+    RequireOpen(&document);
     OfficeSuite::Impl& suite = *document.suite;
     const OperationArguments named = OperationOn(document, operation, arguments);
     return suite.Call(OfficeFailure::CallFailed, what, [&] {
@@ -163,6 +175,5 @@ inline void RunOperation(OfficeDocument::Impl& document, const char* operation, 
 {
     RunOperation(document, operation, what, arguments, [](const css::uno::Any&) {});
 }
-
 
 }  // namespace office

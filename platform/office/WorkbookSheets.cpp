@@ -3,8 +3,6 @@
 #include "platform/office/ShapeTypes.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
-#include <com/sun/star/drawing/XShapeDescriptor.hpp>
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/sheet/XSheetAnnotationShapeSupplier.hpp>
 #include <com/sun/star/sheet/XSheetAnnotationsSupplier.hpp>
@@ -74,21 +72,14 @@ const std::vector<SheetShape>& CachedSheetShapes(OfficeDocument::Impl& document,
     std::optional<std::vector<SheetShape>>& found = document.sheets->shapes[sheet];
     if (found)
         return *found;
-    Reference<css::drawing::XDrawPageSupplier> supplier(spreadsheet, UNO_QUERY_THROW);
-    // The shape type is read through the descriptor interface (marked deprecated, still the
-    // one that names a shape's type).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Reference<css::container::XIndexAccess> page(supplier->getDrawPage(), UNO_QUERY_THROW);
+    const Reference<css::container::XIndexAccess> page = DrawPageShapesOf(spreadsheet);
     std::vector<SheetShape> shapes;
     for (sal_Int32 i = 0, n = page->getCount(); i < n; ++i) {
         Reference<css::uno::XInterface> shape(page->getByIndex(i), UNO_QUERY);
-        Reference<css::drawing::XShapeDescriptor> descriptor(shape, UNO_QUERY);
-        const rtl::OUString type = descriptor.is() ? descriptor->getShapeType() : rtl::OUString();
+        const rtl::OUString type = ShapeTypeOf(shape);
         if (!IsNoteCaption(shape, type))
             shapes.push_back({shape, type});
     }
-#pragma GCC diagnostic pop
     Reference<css::container::XIndexAccess> notes(
         Reference<css::sheet::XSheetAnnotationsSupplier>(spreadsheet, UNO_QUERY_THROW)->getAnnotations(), UNO_QUERY_THROW);
     for (sal_Int32 i = 0, n = notes->getCount(); i < n; ++i) {

@@ -160,12 +160,16 @@ private:
         const QString ppt = newName(QStringLiteral(".ppt"));
         OfficeDocument deck = ProgramOffice().Load(fodp, DocumentKind::Presentation);
         if (!masterText.isEmpty()) {
-            QList<OfficeDocument::PageText> footer = deck.PageTexts({PageKind::Master, 0});
-            footer.removeIf([](const OfficeDocument::PageText& t) { return t.text != QLatin1String("<footer>"); });
-            if (footer.size() != 1)
+            int footers = 0;
+            deck.RewritePageTexts({PageKind::Master, 0}, [&](QList<OfficeDocument::PageText>& texts) {
+                for (OfficeDocument::PageText& text : texts) {
+                    const bool footer = text.text == QLatin1String("<footer>");
+                    footers += footer;
+                    text.text = footer ? masterText : QString();
+                }
+            }, QString(), false);
+            if (footers != 1)
                 return QString();
-            footer[0].text = masterText;
-            deck.SetPageTexts({PageKind::Master, 0}, footer, QString());
         }
         deck.StoreAs(ppt, QString::fromLatin1(office::kFilterPowerPoint97));
         return ppt;
