@@ -17,6 +17,7 @@
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
 #include "common/FolderRow.h"
 #include "common/LoadGeneratedTables.h"
+#include "common/RtfDocuments.h"
 #include "app/Composition.h"
 #include "batch/BatchRuns.h"
 #include "core/FileRowFlags.h"
@@ -48,6 +49,8 @@
 
 namespace {
 
+using office_tests::RtfText;
+
 using office::DocumentKind;
 
 struct Format {
@@ -69,14 +72,6 @@ bool Write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray RtfText(const QString& text)
-{
-    QByteArray body;
-    for (QChar c : text)
-        body += c.unicode() < 0x80 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(qint16(c.unicode())) + "?";
-    return body;
 }
 
 // A sentence whose runs mix formatting ("软件" bold, "鼠标" italic), in RTF or in flat ODF.
