@@ -31,10 +31,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 using ChartTextKind = OfficeDocument::ChartTextKind;
 
 // One place of a chart that holds a text: what it is, and how to read and write it.

@@ -33,10 +33,6 @@ namespace office {
 namespace {
 
 using css::beans::PropertyValue;
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 bool StartsWithAny(const QString& name, std::initializer_list<const char*> prefixes)
 {

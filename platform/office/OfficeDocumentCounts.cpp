@@ -9,8 +9,6 @@
 
 namespace office {
 
-using css::uno::UNO_QUERY_THROW;
-
 int OfficeDocument::ImageCount() const
 {
     TEZDESK_DOCUMENT_CALL("Images") {

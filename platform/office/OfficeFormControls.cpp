@@ -17,10 +17,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 // The control models by their service, with the Office forms' name of that kind. A model
 // offers its own service and more general ones: the most particular come first.
 struct ControlKind {

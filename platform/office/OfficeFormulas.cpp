@@ -16,13 +16,6 @@
 
 namespace office {
 
-namespace {
-
-using css::uno::Sequence;
-using css::uno::UNO_QUERY_THROW;
-
-}  // namespace
-
 QList<OfficeDocument::FormulaCell> OfficeDocument::SheetTextFormulas(int sheet) const
 {
     TEZDESK_DOCUMENT_CALL("Formulas") {

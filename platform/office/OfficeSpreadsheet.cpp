@@ -25,11 +25,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 Reference<css::container::XIndexAccess> SlidePage(const Reference<css::lang::XComponent>& component, int slide, bool notes)
 {
     Reference<css::uno::XInterface> page(SlidesOf(component)->getByIndex(slide), UNO_QUERY_THROW);

@@ -30,9 +30,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 using css::text::XText;
 using css::text::XTextRange;
 

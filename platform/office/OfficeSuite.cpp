@@ -46,10 +46,6 @@ namespace office {
 namespace {
 
 using css::beans::PropertyValue;
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 // The first start on a fresh profile sets the profile up and ends with this code.
 constexpr int kFirstStartExitCode = 81;

@@ -42,10 +42,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 using css::text::XText;
 
 }  // namespace

@@ -20,10 +20,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 using PageId = OfficeDocument::PageId;
 using PageKind = OfficeDocument::PageKind;
 using PageText = OfficeDocument::PageText;

@@ -10,10 +10,6 @@
 
 namespace office {
 
-using css::uno::Any;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 Reference<css::container::XIndexAccess> DrawPageShapesOf(const Reference<css::uno::XInterface>& owner)
 {
     // (The interface is marked deprecated for drawings, which have many pages; a text

@@ -25,11 +25,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 using Cell = std::pair<sal_Int32, sal_Int32>;  // row, column
 
 // The cells written through their own text: those whose text has more than one formatting

@@ -16,8 +16,6 @@ namespace office {
 
 namespace {
 
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 using css::text::XText;
 using css::text::XTextCursor;
 using css::text::XTextRange;

@@ -27,10 +27,6 @@ namespace office {
 
 namespace {
 
-using css::uno::Any;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 using css::text::XText;
 
 bool HasProperty(const Reference<css::beans::XPropertySet>& set, const char* name)

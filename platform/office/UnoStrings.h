@@ -1,6 +1,7 @@
 #pragma once
 // Inside the office layer only, on both sides of the office connection (the program and the
 // operations that run inside the office): the UNO names it uses and its strings as Qt's.
+#include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/Sequence.hxx>
 #include <rtl/ustring.hxx>
@@ -11,7 +12,11 @@
 namespace office {
 
 namespace css = com::sun::star;
+using css::uno::Any;
 using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
 
 inline rtl::OUString ToOUString(const QString& s)
 {

@@ -12,9 +12,6 @@ namespace office {
 
 namespace {
 
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 WorkbookSheets& SheetsOf(OfficeDocument::Impl& document)
 {
     if (!document.sheets) {
