@@ -15,8 +15,8 @@
 // groups and notes.
 // usage: office_mix_bench [documents, default 50] [big]
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
-#include "common/FolderRow.h"
 #include "common/LoadGeneratedTables.h"
+#include "common/OneRowList.h"
 #include "common/RtfDocuments.h"
 #include "app/Composition.h"
 #include "batch/BatchRuns.h"
@@ -328,7 +328,7 @@ ProgramRun RunFolderTree(const QString& in, const QString& out)
 {
     office_session::StopProgramOffice();
     FlexGrid grid;
-    FillFolderRow(grid, in, out);
+    FillOneRow(grid, in, out);
     const int starts = office_session::ProgramOffice().Starts();
     const office::CallStatistics before = office_session::ProgramOffice().Statistics();
     QElapsedTimer timer;

@@ -16,7 +16,7 @@
 // holds. One line per document, then a summary.
 // usage: office_real_check FOLDER [KEEP-FOLDER]  (KEEP-FOLDER keeps the outputs and round trips)
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
-#include "common/FolderRow.h"
+#include "common/OneRowList.h"
 #include "common/ProgramFolderFixture.h"
 
 #include "batch/BatchRuns.h"
@@ -413,7 +413,7 @@ int main(int argc, char** argv)
         hashes.insert(name, Hash(in + QLatin1Char('/') + name));
 
     FlexGrid grid;
-    FillFolderRow(grid, in, out);
+    FillOneRow(grid, in, out);
     bool done = false;
     int asked = 0;
     {

@@ -4,8 +4,8 @@
 // extension (the package's main content type says which), one office serves a whole run, and
 // an office that dies in the middle of a document fails that row only, leaving nothing behind.
 #include "common/ConverterTestSetUp.h"
-#include "common/FolderRow.h"
 #include "common/OfficeTestSupport.h"
+#include "common/OneRowList.h"
 #include "common/TestMain.h"
 
 #include "app/Composition.h"
@@ -300,7 +300,7 @@ private slots:
 
         FlexGrid grid;
         grid.setObjectName(QStringLiteral("lstPath"));
-        FillFolderRow(grid, in, out);
+        FillOneRow(grid, in, out);
         office_session::StopProgramOffice();
         const int starts = ProgramOffice().Starts();
         ModalScript modal;
@@ -479,7 +479,7 @@ private slots:
         services.ConvertXLS = dyingSecond(convertXls);
         services.ConvertPPT = dyingSecond(convertPpt);
         FlexGrid grid;
-        FillFolderRow(grid, in, out);
+        FillOneRow(grid, in, out);
         office_session::StopProgramOffice();
         const int starts = ProgramOffice().Starts();
         ModalScript modal;

@@ -3,6 +3,7 @@
 // still in it, in .pptx and .ppt made by the office.
 #include "common/ConverterTestSetUp.h"
 #include "common/OfficeTestSupport.h"
+#include "common/OneRowList.h"
 #include "common/TestMain.h"
 
 #include "batch/BatchRuns.h"
@@ -99,12 +100,7 @@ private slots:
         QVERIFY(SlideXml(input, dir.path()).contains(QLatin1String("<a:br")));
 
         FlexGrid grid;
-        grid.setCols(4);
-        grid.setRows(2);
-        grid.setFixedRows(1);
-        grid.setTextMatrix(1, 2, input);
-        grid.setTextMatrix(1, 3, output);
-        grid.setRowData(1, FileRowPowerPoint);
+        FillOneRow(grid, input, output, FileRowPowerPoint);
         office_tests::ErrorLogFile log;
         const bool scheduled = gbSchedRun;
         gbSchedRun = true;

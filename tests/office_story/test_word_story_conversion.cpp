@@ -7,6 +7,7 @@
 // keeps the bold and italic of its characters; the input is unchanged and nothing is left
 // beside the output.
 #include "common/OfficeTestSupport.h"
+#include "common/OneRowList.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/TestMain.h"
 
@@ -180,12 +181,7 @@ private slots:
             QVERIFY2(!sourceParagraphs.filter(place).isEmpty(), qPrintable(sourceParagraphs.join(QLatin1Char('/'))));
 
         FlexGrid grid;
-        grid.setCols(4);
-        grid.setRows(2);
-        grid.setFixedRows(1);
-        grid.setTextMatrix(1, 2, input);
-        grid.setTextMatrix(1, 3, output);
-        grid.setRowData(1, FileRowWord);
+        FillOneRow(grid, input, output, FileRowWord);
         {
             const bool wasScheduled = gbSchedRun;
             gbSchedRun = true;
