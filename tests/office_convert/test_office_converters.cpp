@@ -380,6 +380,24 @@ private slots:
         QCOMPARE(notes, (QStringList{QStringLiteral("鼠標的說明"), QStringLiteral("網絡")}));
     }
 
+    // The same on a workbook the spreadsheet program of another maker wrote (its comment kept
+    // both as a note and as a threaded comment): the note stays on its changing cell and is
+    // converted.
+    void noteOfAnotherProgramsWorkbookStaysAndIsConverted()
+    {
+        const QString input = newName(QStringLiteral(".xlsx"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/threaded_comment.xlsx"), input));
+        const QString output = newName(QStringLiteral(".xlsx"));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QCOMPARE(m_log->procedures(), QStringList{});
+        office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
+        QCOMPARE(CellTexts(book, 0), QStringList{QStringLiteral("軟件")});
+        const QList<office::ShapeText> shapes = book.SheetShapes(0);
+        QCOMPARE(shapes.size(), 1);
+        QCOMPARE(shapes.first().typeCode, int(office::kShapeComment));
+        QVERIFY2(shapes.first().text.endsWith(QStringLiteral("鼠標的說明")), qPrintable(shapes.first().text));
+    }
+
     // A workbook as other programs write it: a shared text with a line break and a tab in
     // it, which the office reads as a cell of two paragraphs with a tab. The tab stays a tab.
     void tabInACellOfParagraphsStaysATab()
