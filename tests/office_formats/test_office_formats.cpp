@@ -385,17 +385,29 @@ private slots:
 
     // The office keeps no lock file beside a document it has open, so an office that is stopped
     // or dies with the document open leaves nothing in the user's folder.
+    void openDocumentHasNoLockFileBesideIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("made by the office") << QStringLiteral("a.docx") << int(DocumentKind::Text);
+        QTest::newRow("another program's") << QStringLiteral("名簿.xls") << int(DocumentKind::Spreadsheet);
+    }
     void openDocumentHasNoLockFileBesideIt()
     {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
         const QString folder = newFolder();
-        const QString input = folder + QStringLiteral("/a.docx");
-        makeDocument(input, kSimplified);
+        const QString input = folder + QLatin1Char('/') + name;
+        if (name.endsWith(QLatin1String(".xls")))
+            QVERIFY(QFile::copy(QFINDTESTDATA("data/excel95.xls"), input));
+        else
+            makeDocument(input, kSimplified);
         {
-            OfficeDocument open = ProgramOffice().Load(input, DocumentKind::Text);
-            QCOMPARE(FilesUnder(folder), QStringList{QStringLiteral("a.docx")});
+            OfficeDocument open = ProgramOffice().Load(input, DocumentKind(kind));
+            QCOMPARE(FilesUnder(folder), QStringList{name});
             office_session::StopProgramOffice();
         }
-        QCOMPARE(FilesUnder(folder), QStringList{QStringLiteral("a.docx")});
+        QCOMPARE(FilesUnder(folder), QStringList{name});
     }
 
     // The office is ended by its watchdog in the middle of the second of three documents: that
