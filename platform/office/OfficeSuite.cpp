@@ -1,6 +1,7 @@
 #include "platform/office/OfficeSuite.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/office/LoadInteraction.h"
 #include "platform/office/OfficeProfile.h"
 #include "platform/office/UserOffice.h"
 #include "platform/office/UnoSession.h"
@@ -372,20 +373,33 @@ OfficeDocument OfficeSuite::LoadInto(const QString& path, DocumentKind kind)
 {
     Impl& s = *m_impl;
     ++s.documentsLoaded;
-    const Sequence<PropertyValue> props = [] {
-        const PropertyValue values[] = {
-            Property("Hidden", Any(true)),
-            Property("ReadOnly", Any(false)),
-            Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-            Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
-            Property("Password", Any(rtl::OUString())),
-        };
-        return Sequence<PropertyValue>(values, std::size(values));
-    }();
-    Reference<css::lang::XComponent> component = s.Call(OfficeFailure::LoadFailed, QStringLiteral("Load ") + path, [&] {
-        Reference<css::frame::XComponentLoader> loader(s.desktop, UNO_QUERY_THROW);
-        return loader->loadComponentFromURL(FileUrl(path), "_blank", 0, props);
-    });
+    const auto questions = std::make_shared<LoadQuestions>();
+    const PropertyValue values[] = {
+        Property("Hidden", Any(true)),
+        Property("ReadOnly", Any(false)),
+        Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+        Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
+        Property("Password", Any(rtl::OUString())),
+        Property("InteractionHandler", Any(LoadInteraction(questions))),
+    };
+    const Sequence<PropertyValue> props(values, std::size(values));
+    // A document the office could not open for want of its password says so.
+    const auto passwordFailure = [&] {
+        return OfficeError(OfficeFailure::LoadFailed, path + QStringLiteral(" is protected by a password"));
+    };
+    Reference<css::lang::XComponent> component;
+    try {
+        component = s.Call(OfficeFailure::LoadFailed, QStringLiteral("Load ") + path, [&] {
+            Reference<css::frame::XComponentLoader> loader(s.desktop, UNO_QUERY_THROW);
+            return loader->loadComponentFromURL(FileUrl(path), "_blank", 0, props);
+        });
+    } catch (const OfficeError& e) {
+        if (questions->password && e.failure() == OfficeFailure::LoadFailed)
+            throw passwordFailure();
+        throw;
+    }
+    if (!component.is() && questions->password)
+        throw passwordFailure();
     if (!component.is())
         throw OfficeError(OfficeFailure::LoadFailed, QStringLiteral("The office cannot open ") + path);
 

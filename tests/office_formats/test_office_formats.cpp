@@ -345,6 +345,32 @@ private slots:
         QVERIFY2(texts.contains(QStringLiteral("汉字名のテスト")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
+    // A workbook protected by a password (written by another program) fails its row with a
+    // record that says so, at once and on the same office; the next row converts.
+    void passwordProtectedWorkbookFailsSayingWhy()
+    {
+        const QString folder = newFolder();
+        const QString in = folder + QStringLiteral("/in");
+        const QString out = folder + QStringLiteral("/out");
+        QDir().mkpath(in);
+        const QStringList inputs{in + QStringLiteral("/a.xlsx"), in + QStringLiteral("/b.xlsx")};
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/password.xlsx"), inputs.at(0)));
+        makeDocument(inputs.at(1), kSimplified);
+        const QByteArray hash = Hash(inputs.at(0));
+        const int starts = ProgramOffice().Starts();
+
+        auto grid = FilledGrid(QStringLiteral("lstXls"), inputs, out);
+        ModalScript modal;
+        ExecuteXlsConv(grid.get(), true, false, false, false);
+        QCOMPARE(modal.unexpected(), 0);
+        QCOMPARE(ProgramOffice().Starts(), starts);
+        QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
+        QVERIFY2(m_log->records().contains(QStringLiteral("a.xlsx is protected by a password")), qPrintable(m_log->records()));
+        QCOMPARE(FilesUnder(out), QStringList{QStringLiteral("b.xlsx")});
+        QCOMPARE(Hash(inputs.at(0)), hash);
+        checkConverted(out + QStringLiteral("/b.xlsx"));
+    }
+
     // A Word row of the HTML window (as a project gives it) is written in its own format too:
     // a .docx as Office XML, a .doc as Word 97.
     void htmlWindowWordRowsKeepTheirFormat()
