@@ -237,13 +237,13 @@ public:
     void SetSlideName(int slide, const QString& name);
     // Every non-empty text of the page, read in one call.
     QList<PageText> PageTexts(PageId page) const;
-    // The page's texts read, rewritten and written back a few hundred shapes at a time, each
-    // piece in one call; rewrite changes a piece's texts in place and keeps their number. Each
-    // text not to be left whose text is not null is written at its place, only the stretches
-    // that differ from the text there (each character the text keeps keeps its formatting);
-    // every one not to be left also gets the font when fontName is not empty. A changed text that holds fields is given to rewrite once more on its
-    // own, with each field as U+FFFC, so that only its changed stretches are written and the
-    // fields stay. With dissolveGroups every group lying directly on the page is then
+    // The page's texts read, rewritten and written back a few hundred shapes at a time, each piece in
+    // one call; rewrite changes a piece's texts in place and keeps their number. Each text not to be
+    // left whose text is not null is written at its place, only the stretches that differ from the
+    // text there (each character the text keeps keeps its formatting); every one not to be left also
+    // gets the font when fontName is not empty. A changed text that holds fields is given to rewrite
+    // once more on its own, with each field as U+FFFC, so that only its changed stretches are written
+    // and the fields stay. With dissolveGroups every group lying directly on the page is then
     // dissolved into its members.
     void RewritePageTexts(PageId page, const std::function<void(QList<PageText>&)>& rewrite, const QString& fontName,
                           bool dissolveGroups);

@@ -104,11 +104,7 @@ void CollectParagraphs(const Story& story, QList<Paragraph>& paragraphs)
 }
 
 // A paragraph as its portions give it: the plain text portions with what stands between them.
-struct Portion {
-    Reference<XTextRange> range;
-    qsizetype start = 0;  // in the paragraph's model text
-    QString text;
-};
+using Portion = TextModel::Portion;
 struct ParagraphModel {
     QString text;            // plain text, kObject for each object
     QList<Portion> portions; // the plain text portions
@@ -160,13 +156,7 @@ ParagraphModel TextOnlyModelOf(const Reference<XTextRange>& paragraph)
 // A cursor at the model offset, inside the plain text portion that holds it.
 Reference<css::text::XTextCursor> CursorAt(const Story& story, const ParagraphModel& model, qsizetype offset)
 {
-    const Portion* holder = nullptr;
-    for (const Portion& portion : model.portions)
-        if (portion.start <= offset && offset <= portion.start + portion.text.size()) {
-            holder = &portion;
-            if (offset < portion.start + portion.text.size())
-                break;
-        }
+    const Portion* holder = PortionHolding(model.portions, offset);
     if (!holder)
         return {};
     // A cursor over the portion, not at its start: a range the text hands out costs it a mark
@@ -185,10 +175,8 @@ bool Replace(const Story& story, const ParagraphModel& model, const ChangedSpan&
     Reference<css::text::XTextCursor> cursor = CursorAt(story, model, span.start);
     if (!cursor.is())
         return false;
-    const bool withinRun = std::any_of(model.portions.begin(), model.portions.end(), [&](const Portion& portion) {
-        return portion.start < span.start && span.start < portion.start + portion.text.size();
-    });
-    ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text, withinRun, story.movesByCharacters);
+    ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text,
+                WithinPortion(model.portions, span.start), story.movesByCharacters);
     return true;
 }
 

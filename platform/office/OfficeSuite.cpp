@@ -383,10 +383,6 @@ OfficeDocument OfficeSuite::LoadInto(const QString& path, DocumentKind kind)
         Property("InteractionHandler", Any(LoadInteraction(questions))),
     };
     const Sequence<PropertyValue> props(values, std::size(values));
-    // A document the office could not open for want of its password says so.
-    const auto passwordFailure = [&] {
-        return OfficeError(OfficeFailure::LoadFailed, path + QStringLiteral(" is protected by a password"));
-    };
     Reference<css::lang::XComponent> component;
     try {
         component = s.Call(OfficeFailure::LoadFailed, QStringLiteral("Load ") + path, [&] {
@@ -394,14 +390,14 @@ OfficeDocument OfficeSuite::LoadInto(const QString& path, DocumentKind kind)
             return loader->loadComponentFromURL(FileUrl(path), "_blank", 0, props);
         });
     } catch (const OfficeError& e) {
-        if (questions->password && e.failure() == OfficeFailure::LoadFailed)
-            throw passwordFailure();
-        throw;
+        // A document the office could not open for want of its password says so below.
+        if (!questions->password || e.failure() != OfficeFailure::LoadFailed)
+            throw;
     }
-    if (!component.is() && questions->password)
-        throw passwordFailure();
     if (!component.is())
-        throw OfficeError(OfficeFailure::LoadFailed, QStringLiteral("The office cannot open ") + path);
+        throw OfficeError(OfficeFailure::LoadFailed, questions->password
+                                                         ? path + QStringLiteral(" is protected by a password")
+                                                         : QStringLiteral("The office cannot open ") + path);
 
     auto impl = std::make_unique<OfficeDocument::Impl>();
     impl->suite = m_impl;

@@ -242,7 +242,7 @@ Any PresentationOutlineOperation(const Reference<css::lang::XComponent>& documen
     const Reference<css::container::XIndexAccess> slides = SlidesOf(document);
     Sequence<rtl::OUString> names(slides->getCount());
     rtl::OUString* name = names.getArray();
-    for (sal_Int32 i = 0; i < slides->getCount(); ++i)
+    for (sal_Int32 i = 0; i < names.getLength(); ++i)
         *name++ = Reference<css::container::XNamed>(slides->getByIndex(i), UNO_QUERY_THROW)->getName();
     const Any outline[] = {Any(MastersOf(document)->getCount()), Any(names)};
     return Any(Sequence<Any>(outline, 2));

@@ -79,10 +79,7 @@ struct Writer {
     // office's cursor takes them); false when no plain text portion holds the offset.
     bool MoveTo(qsizetype offset) const
     {
-        const bool held = std::any_of(model.portions.begin(), model.portions.end(), [&](const TextModel::Portion& portion) {
-            return portion.start <= offset && offset <= portion.start + portion.text.size();
-        });
-        if (!held)
+        if (!PortionHolding(model.portions, offset))
             return false;
         cursor->gotoStart(false);
         GoRight(cursor, CursorMoves(QStringView(model.text).left(offset), movesByCharacters), false);
@@ -94,13 +91,35 @@ struct Writer {
     {
         if (!MoveTo(span.start))
             return false;
-        const bool withinRun = std::any_of(model.portions.begin(), model.portions.end(), [&](const TextModel::Portion& portion) {
-            return portion.start < span.start && span.start < portion.start + portion.text.size();
-        });
-        ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text, withinRun, movesByCharacters);
+        ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text,
+                    WithinPortion(model.portions, span.start), movesByCharacters);
         return true;
     }
 };
+
+void GoLeft(const Reference<XTextCursor>& cursor, qsizetype n, bool expand)
+{
+    while (n > 0) {
+        const qsizetype step = std::min<qsizetype>(n, 0x7FFF);
+        cursor->goLeft(sal_Int16(step), expand);
+        n -= step;
+    }
+}
+
+// ReplaceSpan in two changes, where text must take the formatting of old's first character
+// from that character itself.
+void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool movesByCharacters)
+{
+    const qsizetype first = old[0].isHighSurrogate() && old.size() > 1 ? 2 : 1;
+    const qsizetype firstMoves = CursorMoves(old.left(first), movesByCharacters);
+    GoRight(cursor, firstMoves, false);
+    GoRight(cursor, CursorMoves(old.mid(first), movesByCharacters), true);
+    // The cursor then holds the text put in.
+    cursor->setString(ToOUString(text));
+    cursor->collapseToStart();
+    GoLeft(cursor, firstMoves, true);
+    cursor->setString(rtl::OUString());
+}
 
 bool IsSeparator(QChar c) { return c == kObject || c == kParagraphBreak; }
 
@@ -167,26 +186,23 @@ void GoRight(const Reference<XTextCursor>& cursor, qsizetype n, bool expand)
     }
 }
 
-void GoLeft(const Reference<XTextCursor>& cursor, qsizetype n, bool expand)
+const TextModel::Portion* PortionHolding(const QList<TextModel::Portion>& portions, qsizetype offset)
 {
-    while (n > 0) {
-        const qsizetype step = std::min<qsizetype>(n, 0x7FFF);
-        cursor->goLeft(sal_Int16(step), expand);
-        n -= step;
-    }
+    const TextModel::Portion* holder = nullptr;
+    for (const TextModel::Portion& portion : portions)
+        if (portion.start <= offset && offset <= portion.start + portion.text.size()) {
+            holder = &portion;
+            if (offset < portion.start + portion.text.size())
+                break;
+        }
+    return holder;
 }
 
-void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool movesByCharacters)
+bool WithinPortion(const QList<TextModel::Portion>& portions, qsizetype offset)
 {
-    const qsizetype first = old[0].isHighSurrogate() && old.size() > 1 ? 2 : 1;
-    const qsizetype firstMoves = CursorMoves(old.left(first), movesByCharacters);
-    GoRight(cursor, firstMoves, false);
-    GoRight(cursor, CursorMoves(old.mid(first), movesByCharacters), true);
-    // The cursor then holds the text put in.
-    cursor->setString(ToOUString(text));
-    cursor->collapseToStart();
-    GoLeft(cursor, firstMoves, true);
-    cursor->setString(rtl::OUString());
+    return std::any_of(portions.begin(), portions.end(), [&](const TextModel::Portion& portion) {
+        return portion.start < offset && offset < portion.start + portion.text.size();
+    });
 }
 
 void ReplaceSpan(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool withinRun,

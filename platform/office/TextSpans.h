@@ -33,17 +33,18 @@ TextModel ModelOfText(const Reference<css::text::XText>& text);
 
 // A text portion's kind ("Text" for plain text, else a field's, a mark's, ...).
 QString PortionType(const Reference<css::text::XTextRange>& portion);
-// Moves the cursor right or left by n steps (the office takes at most 32767 in one call).
+// Moves the cursor right by n steps (the office takes at most 32767 in one call).
 void GoRight(const Reference<css::text::XTextCursor>& cursor, qsizetype n, bool expand);
-void GoLeft(const Reference<css::text::XTextCursor>& cursor, qsizetype n, bool expand);
-// Replaces old, which starts at the cursor (collapsed), by text so that text takes the
-// formatting of old's first character: old's other characters are replaced by text (text
-// put in takes the formatting before it), then the first one goes. Two changes of the text.
-void ReplaceAfterFirst(const Reference<css::text::XTextCursor>& cursor, QStringView old, const QString& text,
-                       bool movesByCharacters);
+// The plain text portion that holds the offset (one it starts inside rather than one it ends),
+// or null.
+const TextModel::Portion* PortionHolding(const QList<TextModel::Portion>& portions, qsizetype offset);
+// Whether the offset lies inside a portion, after its first character: the character before
+// it is then of the same run.
+bool WithinPortion(const QList<TextModel::Portion>& portions, qsizetype offset);
 // Replaces old, which starts at the cursor (collapsed), by text in the formatting of old's
 // first character: in one change where the character before old is of the same run
-// (withinRun) or old is empty, else as ReplaceAfterFirst does.
+// (withinRun) or old is empty; else in two, old's other characters replaced by text (text put
+// in takes the formatting before it) and then the first one removed.
 void ReplaceSpan(const Reference<css::text::XTextCursor>& cursor, QStringView old, const QString& text, bool withinRun,
                  bool movesByCharacters);
 // The cursor steps over part: one a character where the text moves by characters (a surrogate
