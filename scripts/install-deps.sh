@@ -23,7 +23,7 @@ packages=(
 # Access command-line tools the tests compare with, the benchmarks and the library they
 # are compared with.
 test_packages=(
-  postgresql-15 libpq-dev util-linux
+  postgresql-15 libpq-dev util-linux zlib1g-dev
   xvfb xauth
   clang libclang-rt-14-dev
   mdbtools

@@ -7,6 +7,7 @@
 #include "common/OfficeTestSupport.h"
 #include "common/OneRowList.h"
 #include "common/TestMain.h"
+#include "common/ZipPackage.h"
 
 #include "app/Composition.h"
 #include "batch/BatchRuns.h"
@@ -27,7 +28,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,14 +82,10 @@ QString MainContentType(const QString& extension)
     return types.value(extension.toLower());
 }
 
-// The package's content-type list, read with unzip ("" when the file is no zip package).
+// The package's content-type list ("" when the file is no zip package).
 QString ContentTypes(const QString& path)
 {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("?Content_Types?.xml")});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
+    return QString::fromUtf8(ZipPart(path, QStringLiteral("[Content_Types].xml")));
 }
 
 QByteArray Hash(const QString& path)

@@ -5,6 +5,7 @@
 #include "common/OfficeTestSupport.h"
 #include "common/OneRowList.h"
 #include "common/TestMain.h"
+#include "common/ZipPackage.h"
 
 #include "batch/BatchRuns.h"
 #include "core/ConvertOptions.h"
@@ -16,7 +17,6 @@
 #include "platform/office/OfficeFormats.h"
 #include "platform/office/OfficeSuite.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,9 +53,7 @@ QString SlideXml(const QString& path, const QString& scratch)
         package = scratch + QStringLiteral("/stored.pptx");
         ProgramOffice().Load(path, DocumentKind::Presentation).StoreAs(package, office::StoreFilterFor(package, ""));
     }
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QStringLiteral("ppt/slides/slide1.xml")});
-    return unzip.waitForFinished(30000) ? QString::fromUtf8(unzip.readAllStandardOutput()) : QString();
+    return QString::fromUtf8(ZipPart(package, QStringLiteral("ppt/slides/slide1.xml")));
 }
 
 }  // namespace
