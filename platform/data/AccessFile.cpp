@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include <iconv.h>
 #include <mdbtools.h>
 
 namespace data {
@@ -20,6 +22,49 @@ namespace {
 // Flags of a catalog entry: a system object, a hidden object.
 constexpr unsigned kSystemOrHidden = 0x80000002u;
 constexpr qint64 kHeaderBytes = 4096;
+
+// The iconv name of a Windows code page: GB and Big5 in their fullest flavours.
+QByteArray IconvName(int codePage)
+{
+    switch (codePage) {
+    case 936: return "GB18030";
+    case 950: return "CP950";
+    default: return "CP" + QByteArray::number(codePage);
+    }
+}
+
+// Strict decoding of one 8-bit code page: a byte sequence the code page does not define
+// is an error, never a replacement character.
+class CodePageText {
+public:
+    explicit CodePageText(int codePage) : m_cd(iconv_open("UTF-16LE", IconvName(codePage).constData()))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw DataError(QStringLiteral("Code page %1 cannot be converted on this system").arg(codePage));
+    }
+    ~CodePageText() { iconv_close(m_cd); }
+    CodePageText(const CodePageText&) = delete;
+    CodePageText& operator=(const CodePageText&) = delete;
+
+    // False when the bytes are not text of the code page.
+    bool decode(const char* bytes, size_t size, QString& text) const
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        text.resize(static_cast<qsizetype>(size));
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = size;
+        char* out = reinterpret_cast<char*>(text.data());
+        size_t outLeft = size * 2;
+        // One byte gives at most one UTF-16 unit, except a four-byte GB sequence: two.
+        if (iconv(m_cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return false;
+        text.resize(static_cast<qsizetype>((size * 2 - outLeft) / 2));
+        return true;
+    }
+
+private:
+    iconv_t m_cd;
+};
 
 QString Damaged(const QString& path, const QString& why)
 {
@@ -56,8 +101,14 @@ struct CatalogObject {
     QString name;
     int type = 0;
     unsigned flags = 0;
+    QString link; // of a linked table: the database file or connection text it links to
     std::unique_ptr<MdbCatalogEntry> entry; // what libmdb reads a table through
 };
+
+// Catalog types of tables that live in another database: one of another Access file, one
+// reached over ODBC.
+constexpr int kLinkedTable = 6;
+constexpr int kOdbcLinkedTable = 4;
 
 // An open file: the libmdb handle and the catalog read from it.
 struct OpenFile {
@@ -85,6 +136,10 @@ std::vector<CatalogObject> ReadCatalog(MdbHandle* mdb, const QString& path)
         || mdb_bind_column_by_name(t.get(), const_cast<gchar*>("Type"), type.data(), nullptr) < 0
         || mdb_bind_column_by_name(t.get(), const_cast<gchar*>("Flags"), flags.data(), nullptr) < 0)
         throw DataError(Damaged(path, QStringLiteral("its table catalog is damaged")));
+    // Where linked tables link to; older catalogs may lack either column.
+    std::vector<char> database(size + 1), connect(size + 1);
+    mdb_bind_column_by_name(t.get(), const_cast<gchar*>("Database"), database.data(), nullptr);
+    mdb_bind_column_by_name(t.get(), const_cast<gchar*>("Connect"), connect.data(), nullptr);
     mdb_rewind_table(t.get());
     std::vector<CatalogObject> catalog;
     // A catalog of a million objects is no real database: a damaged one.
@@ -95,6 +150,8 @@ std::vector<CatalogObject> ReadCatalog(MdbHandle* mdb, const QString& path)
         o.name = QString::fromUtf8(name.data());
         o.type = static_cast<int>(std::strtol(type.data(), nullptr, 10) & 0x7f);
         o.flags = static_cast<unsigned>(std::strtoll(flags.data(), nullptr, 10));
+        if (o.type == kLinkedTable || o.type == kOdbcLinkedTable)
+            o.link = QString::fromUtf8(database[0] ? database.data() : connect.data());
         if (o.type == MDB_TABLE) {
             o.entry = std::make_unique<MdbCatalogEntry>();
             o.entry->mdb = mdb;
@@ -105,13 +162,28 @@ std::vector<CatalogObject> ReadCatalog(MdbHandle* mdb, const QString& path)
         }
         catalog.push_back(std::move(o));
         std::memset(name.data(), 0, 2);
+        std::memset(database.data(), 0, 2);
+        std::memset(connect.data(), 0, 2);
     }
     return catalog;
 }
 
+// Jet 3 names (of tables and columns) are decoded by libmdb, in the code page its
+// environment names, else in the header's.
+void UseJet3CodePage(MdbHandle* mdb, int codePage)
+{
+    if (mdb->f->jet_version != MDB_VER_JET3 || codePage == 0 || codePage == mdb->f->code_page)
+        return;
+    setenv("MDB_JET3_CHARSET", IconvName(codePage).constData(), 1);
+    mdb_iconv_close(mdb);
+    mdb_iconv_init(mdb);
+    unsetenv("MDB_JET3_CHARSET");
+}
+
 // Opens the file with libmdb after checking what libmdb would trust blindly: the header,
-// the version byte and a size that is a whole number of pages.
-OpenFile OpenChecked(const QString& path, qint64& size)
+// the version byte and a size that is a whole number of pages. codePage: that of a Jet 3
+// file's text, 0 for the header's.
+OpenFile OpenChecked(const QString& path, qint64& size, int codePage)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -128,6 +200,13 @@ OpenFile OpenChecked(const QString& path, qint64& size)
         throw DataError(Damaged(path, QStringLiteral("its first page is not readable")));
     if (file.mdb->fmt->pg_size != PageSize(static_cast<int>(file.mdb->f->jet_version)))
         throw DataError(Damaged(path, QStringLiteral("unknown page size")));
+    // Files of Access 2007 and later with an encoding key are encrypted with their database
+    // password (older files with a key are only encoded, which libmdb reads).
+    if (file.mdb->f->jet_version >= MDB_VER_ACCDB_2007 && file.mdb->f->db_key != 0)
+        throw DataError(QStringLiteral("The file '%1' is encrypted with a database password; encrypted databases "
+                                       "cannot be read.")
+                            .arg(path));
+    UseJet3CodePage(file.mdb.get(), codePage);
     file.catalog = ReadCatalog(file.mdb.get(), path);
     return file;
 }
@@ -268,7 +347,12 @@ struct AccessFile::Handle {
 
 AccessFile::AccessFile(const QString& path) : m_path(path), m_handle(std::make_unique<Handle>())
 {
-    m_handle->file = OpenChecked(path, m_size);
+    m_handle->file = OpenChecked(path, m_size, 0);
+    m_codePage = headerCodePage();
+    const QStringList links = linkTargets();
+    if (userTables().isEmpty() && !links.isEmpty())
+        throw DataError(QStringLiteral("The file '%1' holds no tables of its own: its tables are links to tables of %2.")
+                            .arg(path, links.join(QStringLiteral(", "))));
 }
 
 AccessFile::~AccessFile() = default;
@@ -280,6 +364,35 @@ QStringList AccessFile::userTables() const
         if (IsUserTable(o))
             names << o.name;
     return names;
+}
+
+QStringList AccessFile::linkTargets() const
+{
+    QStringList targets;
+    for (const CatalogObject& o : m_handle->file.catalog)
+        if (!o.link.isEmpty() && !targets.contains(o.link))
+            targets << o.link;
+    return targets;
+}
+
+bool AccessFile::isJet3() const
+{
+    return m_handle->file.mdb->f->jet_version == MDB_VER_JET3;
+}
+
+int AccessFile::headerCodePage() const
+{
+    // A header without one stands for the Western code page.
+    const int codePage = m_handle->file.mdb->f->code_page;
+    return codePage != 0 ? codePage : 1252;
+}
+
+void AccessFile::setCodePage(int codePage)
+{
+    CodePageText check(codePage);
+    if (isJet3())
+        m_handle->file = OpenChecked(m_path, m_size, codePage);
+    m_codePage = codePage;
 }
 
 QList<Column> AccessFile::columns(const QString& table) const
@@ -296,10 +409,16 @@ namespace {
 
 class MdbCursor : public AccessFile::Cursor {
 public:
-    MdbCursor(const QString& path, const QString& table, const QStringList& names) : m_path(path), m_table(table)
+    // codePage: of the text of a Jet 3 file.
+    MdbCursor(const QString& path, const QString& table, const QStringList& names, int codePage)
+        : m_path(path), m_table(table)
     {
-        m_file = OpenChecked(path, m_fileSize);
+        m_file = OpenChecked(path, m_fileSize, codePage);
         m_mdb = m_file.mdb.get();
+        if (m_mdb->f->jet_version == MDB_VER_JET3) {
+            m_codePage = codePage;
+            m_jet3Text = std::make_unique<CodePageText>(codePage);
+        }
         m_def = ReadTable(m_file, path, table);
         m_bindSize = m_mdb->bind_size;
         if (names.isEmpty()) {
@@ -323,20 +442,29 @@ public:
 
     bool next() override
     {
-        if (!mdb_fetch_row(m_def.get())) {
-            // A table that ends before its row count ran into a page the file does not hold.
-            if (m_rowsRead < m_def->num_rows)
-                fail(QStringLiteral("table %1 ends after %2 of its %3 rows")
-                         .arg(m_table)
-                         .arg(m_rowsRead)
-                         .arg(m_def->num_rows));
+        if (!fetch())
             return false;
-        }
-        ++m_rowsRead;
-        crackCurrentRow();
         m_row.clear();
         for (int i : m_wanted)
             m_row.append(value(i));
+        return true;
+    }
+
+    // The bytes of the text values of the next row, each followed by a line end; false
+    // after the last row.
+    bool nextRawText(QByteArray& text)
+    {
+        if (!fetch())
+            return false;
+        for (unsigned i = 0; i < m_def->num_cols; ++i) {
+            const MdbColumn* col = ColumnAt(m_def.get(), i);
+            const MdbField& f = m_fields[i];
+            if (f.is_null || (col->col_type != MDB_TEXT && col->col_type != MDB_MEMO))
+                continue;
+            text += col->col_type == MDB_TEXT ? QByteArray(reinterpret_cast<const char*>(m_mdb->pg_buf + f.start), f.siz)
+                                              : longValueBytes(col, f);
+            text += '\n';
+        }
         return true;
     }
 
@@ -344,6 +472,25 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) const { throw DataError(Damaged(m_path, why)); }
+
+    // Fetches the next row and finds its values; false after the last.
+    bool fetch()
+    {
+        if (mdb_fetch_row(m_def.get())) {
+            crackCurrentRow();
+            return true;
+        }
+        // The rows end where the table's page map ends. A page the map still names that
+        // could not be read lies beyond the end of a file cut short.
+        const gint32 next = mdb_map_find_next(m_mdb, m_def->usage_map, static_cast<unsigned>(m_def->map_sz),
+                                              m_def->cur_phys_pg);
+        const qint64 page = m_mdb->fmt->pg_size;
+        if (next > 0 && static_cast<qint64>(next) * page >= m_fileSize)
+            fail(QStringLiteral("table %1 goes on in page %2, which the file, cut short, does not hold")
+                     .arg(m_table)
+                     .arg(next));
+        return false;
+    }
 
     int columnIndex(const QString& name) const
     {
@@ -353,7 +500,9 @@ private:
         throw DataError(QStringLiteral("No column %1 in table %2").arg(name, m_table));
     }
 
-    // Where each value of the row just fetched lies on the page, and which are Null.
+    // Where each value of the row just fetched lies on the page, and which are Null. A row
+    // keeps the columns the table had when it was written: a column added later is Null in
+    // older rows, and a deleted column leaves a gap in the numbers of the columns after it.
     void crackCurrentRow()
     {
         int start = 0;
@@ -361,15 +510,13 @@ private:
         if (m_def->cur_row == 0 || mdb_find_row(m_mdb, static_cast<int>(m_def->cur_row) - 1, &start, &len) != 0)
             fail(QStringLiteral("a row of table %1 is damaged").arg(m_table));
         start &= 0x1fff;
-        const int count = mdb_crack_row(m_def.get(), start, len, m_fields);
-        if (count != static_cast<int>(m_def->num_cols))
+        if (mdb_crack_row(m_def.get(), start, len, m_fields) <= 0)
             fail(QStringLiteral("a row of table %1 is damaged").arg(m_table));
         const int page = static_cast<int>(m_mdb->fmt->pg_size);
-        for (int i = 0; i < count; ++i) {
+        for (unsigned i = 0; i < m_def->num_cols; ++i) {
             const MdbField& f = m_fields[i];
-            if (f.colnum < 0 || f.colnum >= count || (!f.is_null && (f.start < 0 || f.siz < 0 || f.start + f.siz > page)))
+            if (!f.is_null && (f.start < 0 || f.siz < 0 || f.start + f.siz > page))
                 fail(QStringLiteral("a row of table %1 is damaged").arg(m_table));
-            m_byColumn[f.colnum] = i;
         }
     }
 
@@ -377,7 +524,7 @@ private:
     QVariant value(int i)
     {
         MdbColumn* col = ColumnAt(m_def.get(), static_cast<unsigned>(i));
-        const MdbField& f = m_fields[m_byColumn[i]];
+        const MdbField& f = m_fields[i];
         // A Yes/No value is its null bit.
         if (col->col_type == MDB_BOOL)
             return QVariant(!f.is_null);
@@ -402,8 +549,14 @@ private:
             need(17);
             return TakeUtf8(mdb_numeric_to_string(mdb, f.start, col->col_scale, col->col_prec));
         case MDB_REPID: need(16); return TakeUtf8(mdb_uuid_to_string(mdb->pg_buf, f.start));
-        case MDB_TEXT: return TakeUtf8(mdb_col_to_string(mdb, mdb->pg_buf, f.start, MDB_TEXT, f.siz));
-        case MDB_MEMO: return memo(col, f);
+        case MDB_TEXT:
+            if (m_jet3Text)
+                return jet3Text(col, QByteArray::fromRawData(reinterpret_cast<const char*>(p), f.siz));
+            return TakeUtf8(mdb_col_to_string(mdb, mdb->pg_buf, f.start, MDB_TEXT, f.siz));
+        case MDB_MEMO:
+            if (m_jet3Text)
+                return jet3Text(col, longValueBytes(col, f));
+            return memo(col, f);
         case MDB_OLE: return ole(col, i, f);
         default: return QByteArray(reinterpret_cast<const char*>(p), f.siz);
         }
@@ -418,6 +571,50 @@ private:
         if (length > m_fileSize)
             fail(QStringLiteral("a value of column %1 is longer than the file").arg(QString::fromUtf8(col->name)));
         return length;
+    }
+
+    QString jet3Text(const MdbColumn* col, const QByteArray& bytes) const
+    {
+        QString text;
+        if (!m_jet3Text->decode(bytes.constData(), static_cast<size_t>(bytes.size()), text))
+            throw DataError(QStringLiteral("The file '%1' cannot be read: a text of column %2 of table %3 is no text "
+                                           "of code page %4.")
+                                .arg(m_path, QString::fromUtf8(col->name), m_table)
+                                .arg(m_codePage));
+        return text;
+    }
+
+    // The stored bytes of a long value (memo): kept in the row itself, in one row of a
+    // page of its own, or in a chain of such rows.
+    QByteArray longValueBytes(const MdbColumn* col, const MdbField& f)
+    {
+        const qint64 length = longValueLength(col, f);
+        const unsigned char* p = m_mdb->pg_buf + f.start;
+        const quint32 head = static_cast<quint32>(Int32At(p));
+        if (head & 0x80000000u)
+            return QByteArray(reinterpret_cast<const char*>(p) + MDB_MEMO_OVERHEAD,
+                              static_cast<qsizetype>(std::min<qint64>(length, f.siz - MDB_MEMO_OVERHEAD)));
+        int pageRow = Int32At(p + 4);
+        const bool single = head & 0x40000000u;
+        QByteArray bytes;
+        while (bytes.size() < length) {
+            void* buf = nullptr;
+            int offset = 0;
+            size_t size = 0;
+            if (pageRow == 0 || mdb_find_pg_row(m_mdb, pageRow, &buf, &offset, &size) != 0
+                || static_cast<size_t>(offset) + size > m_mdb->fmt->pg_size || (!single && size < 4))
+                fail(QStringLiteral("a value of column %1 is damaged").arg(QString::fromUtf8(col->name)));
+            const char* at = static_cast<const char*>(buf) + offset;
+            if (single) {
+                bytes.append(at, static_cast<qsizetype>(std::min<qint64>(length, static_cast<qint64>(size))));
+                break;
+            }
+            pageRow = Int32At(reinterpret_cast<const unsigned char*>(at));
+            bytes.append(at + 4, static_cast<qsizetype>(std::min<qint64>(length - bytes.size(), static_cast<qint64>(size) - 4)));
+            if (pageRow == 0)
+                break;
+        }
+        return bytes;
     }
 
     QVariant memo(const MdbColumn* col, const MdbField& f)
@@ -461,8 +658,8 @@ private:
     std::vector<int> m_wanted;
     std::vector<QByteArray> m_oleBuffers;
     MdbField m_fields[MDB_MAX_COLS];
-    int m_byColumn[MDB_MAX_COLS] = {};
-    unsigned m_rowsRead = 0;
+    int m_codePage = 0;
+    std::unique_ptr<CodePageText> m_jet3Text; // Jet 3 files only
     QVariantList m_row;
 };
 
@@ -470,7 +667,31 @@ private:
 
 std::unique_ptr<AccessFile::Cursor> AccessFile::read(const QString& table, const QStringList& columns) const
 {
-    return std::make_unique<MdbCursor>(m_path, table, columns);
+    return std::make_unique<MdbCursor>(m_path, table, columns, m_codePage);
+}
+
+QByteArray AccessFile::textSample(qsizetype maxBytes) const
+{
+    QByteArray sample;
+    if (!isJet3())
+        return sample;
+    // A few rows of every table, so that one large table does not stand for all of them.
+    const QStringList tables = userTables();
+    const qsizetype perTable = std::max<qsizetype>(4096, maxBytes / std::max<qsizetype>(1, tables.size()));
+    for (const QString& table : tables) {
+        try {
+            MdbCursor cursor(m_path, table, {}, m_codePage);
+            QByteArray text;
+            while (text.size() < perTable && sample.size() + text.size() < maxBytes && cursor.nextRawText(text)) {
+            }
+            sample += text;
+        } catch (const DataError&) {
+            // A table that cannot be read gives no sample; reading it fails later, with a message.
+        }
+        if (sample.size() >= maxBytes)
+            break;
+    }
+    return sample.left(maxBytes);
 }
 
 } // namespace data

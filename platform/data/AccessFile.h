@@ -28,8 +28,24 @@ public:
     AccessFile& operator=(const AccessFile&) = delete;
 
     const QString& path() const { return m_path; }
-    // The user tables in catalog order: no system tables, no hidden tables, no queries.
+    // The user tables in catalog order: no system tables, no hidden tables, no queries, no
+    // links to tables of other databases.
     QStringList userTables() const;
+    // Where the file's linked tables link to (database files or connection texts), each once.
+    QStringList linkTargets() const;
+
+    // Jet 3 files keep their text in an 8-bit code page, which the header names, though not
+    // reliably (a file written on a Chinese system may still say 1252).
+    bool isJet3() const;
+    int headerCodePage() const;
+    // Text bytes of the first rows of every text column, at most maxBytes, joined by line
+    // ends; empty for files that keep their text in Unicode.
+    QByteArray textSample(qsizetype maxBytes) const;
+    // The Windows code page the text of a Jet 3 file is read in (936 GB, 950 Big5, 1252 ...);
+    // the header's until set. Text that is not valid in it fails to read with DataError.
+    // Throws DataError for a code page the system cannot convert.
+    void setCodePage(int codePage);
+    int codePage() const { return m_codePage; }
     // The columns of a user table, in order. Throws DataError for an unknown table.
     QList<Column> columns(const QString& table) const;
 
@@ -54,6 +70,7 @@ private:
     struct Handle;
     QString m_path;
     qint64 m_size = 0;
+    int m_codePage = 0;
     std::unique_ptr<Handle> m_handle;
 };
 
