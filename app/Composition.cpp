@@ -16,11 +16,13 @@
 #include "core/ProjectDBList.h"
 #include "core/ProjectPart.h"
 #include "core/ScheduleDialog.h"
+#include "core/TextEncodingDetect.h"
 #include "core/WorkWindowTable.h"
 #include "database/DBProjectPart.h"
 #include "database/frmDBConv.h"
 #include "instant/frmOnlineConv.h"
 #include "office/OfficeServices.h"
+#include "platform/data/IsolatedAccessFile.h"
 #include "schedule/frmSchedule.h"
 #include "vocabulary/TableMarkProjectPart.h"
 #include "vocabulary/frmPhraseMgr.h"
@@ -114,4 +116,6 @@ void ComposeProgram()
     RegisterMainWindowHooks();
     RegisterProjectParts();
     RegisterOfficeServices();
+    // Access 97 files keep no reliable code page: their text decides.
+    data::IsolatedAccessFile::setCodePageChooser(ChineseCodePageOf);
 }

@@ -3,10 +3,8 @@
 // library) SQLite to SQLite and PostgreSQL to PostgreSQL. Prints rows per second and the
 // peak resident memory after each engine.
 //   db_copy_bench [rows]      (default 1000000)
+#include "BenchLibrary.h"
 #include "common/PgServer.h"
-#include "core/ConvertOptions.h"
-#include "core/mTezC.h"
-#include "platform/CodePage.h"
 #include "platform/data/Connection.h"
 #include "platform/data/TableCopy.h"
 
@@ -15,30 +13,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-const char* const kTables[10] = {"big5-gb.cct", "gb-big5.cct", "TD-TU.CCT", "SD-SU.CCT", "TD-SU.CCT",
-                                 "SD-TU.CCT", "TU-SU.CCT", "SU-TU.CCT", "TU-TD.CCT", "SU-SD.CCT"};
-
-void OpenLibrary()
-{
-    const QDir data(QStringLiteral(TEZDESK_DATA_DIR));
-    _TezCreateEnv(&ghEnv);
-    _TezCreateStmt(ghEnv, &ghStmt, 1000);
-    for (int i = 0; i < 10; ++i)
-        _TezLoadCCT(ghEnv, i, ToSystemCodePage(data.filePath(QString::fromLatin1(kTables[i]))).constData(), 0, 0);
-    _TezLoadLST(ghStmt, ToSystemCodePage(data.filePath(QStringLiteral("PCTS.LST"))).constData());
-    SetConvertOption(false, true, true, false);
-}
-
-long PeakKb()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 void Fill(data::Connection& c, qint64 rows)
 {
@@ -64,10 +40,7 @@ void Fill(data::Connection& c, qint64 rows)
 void Measure(const char* label, data::Connection& in, data::Connection& out, qint64 rows)
 {
     data::CopyOptions options;
-    options.convertText = [](const QString& s) {
-        const QString t = ConvertUString(s, giConvType, giConvOption);
-        return t.isEmpty() ? s : t;
-    };
+    options.convertText = BenchConvert;
     QElapsedTimer timer;
     timer.start();
     const qint64 written = data::CopyTable(in, QStringLiteral("src"), out, QStringLiteral("dst"), options);
@@ -82,7 +55,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 rows = argc > 1 ? QString::fromLatin1(argv[1]).toLongLong() : 1000000;
-    OpenLibrary();
+    OpenBenchLibrary();
     {
         QTemporaryDir dir;
         data::ConnectionParams p;

@@ -194,3 +194,14 @@ std::optional<bool> IsTraditionalText(const QString& text)
         return std::nullopt;
     return traditional > simplified;
 }
+
+int ChineseCodePageOf(const QByteArray& bytes, int fallback)
+{
+    const TextEncoding encoding = DetectTextEncoding(bytes, TextEncoding::Gb);
+    if (!IsCodePage(encoding))
+        return fallback;
+    const Reading reading = Read(bytes, encoding);
+    if (!reading.clean || reading.ideographs == 0)
+        return fallback;
+    return encoding == TextEncoding::Big5 ? 950 : 936;
+}

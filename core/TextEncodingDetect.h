@@ -31,3 +31,8 @@ QString DecodeDetectedText(const QByteArray& bytes, TextEncoding preferred = Tex
 // the Big5 frequent set holds outnumber those that only GB2312 level 1 holds (true), or the
 // other way round (false); nullopt when neither does.
 std::optional<bool> IsTraditionalText(const QString& text);
+
+// The Windows code page of a database's 8-bit Chinese text: 936 (GB) or 950 (Big5) when the
+// detector chooses that code page and the bytes read in it as clean text with ideographs;
+// otherwise `fallback` (ASCII text, text of another script, no clear answer).
+int ChineseCodePageOf(const QByteArray& bytes, int fallback);

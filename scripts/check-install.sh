@@ -17,6 +17,15 @@ for f in "$program" "$root/dest/usr/lib/tezdesk/libTezC.so" "$root/dest/usr/lib/
   [ -e "$f" ] || { echo "check-install: not installed: ${f#"$root/dest"}" >&2; exit 1; }
 done
 
+# The installed program reads Access files in reader processes that are itself: started so,
+# it opens the file and answers (its first message is of kind "O", the file opened).
+fixture="$(cd "$(dirname "$0")/.." && pwd)/tests/database/access/testV1997.mdb"
+reply=$(env -i PATH="$PATH" "$program" --access-reader "$fixture" </dev/null | head -c 1)
+if [ "$reply" != "O" ]; then
+  echo "check-install: the installed program does not read Access files as a reader" >&2
+  exit 1
+fi
+
 mkdir "$root/home"
 env -i PATH="$PATH" HOME="$root/home" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
   "$program" >"$root/out.log" 2>&1 &

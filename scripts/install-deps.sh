@@ -20,13 +20,14 @@ packages=(
 )
 
 # The tests: a private PostgreSQL server, a display server, the sanitizer tool chain, the
-# Access command-line tools the tests compare with, the benchmarks and the library they
+# Access command-line tools the tests compare with (and sqlite3, which the Access benchmark
+# pipes their output into), the benchmarks and the library they
 # are compared with.
 test_packages=(
   postgresql-15 libpq-dev util-linux zlib1g-dev
   xvfb xauth
   clang libclang-rt-14-dev
-  mdbtools
+  mdbtools sqlite3
   libbenchmark-dev linux-perf
   libmarisa-dev rapidjson-dev
 )

@@ -132,7 +132,7 @@ protected:
         m_record = QSqlRecord();
         setActive(false);
         setAt(QSql::BeforeFirstRow);
-        const AccessFile* file = m_driver->file();
+        const IsolatedAccessFile* file = m_driver->file();
         if (!file)
             return failed(QStringLiteral("The database is not open"), QSqlError::ConnectionError);
         const QString text = sql.trimmed();
@@ -272,7 +272,7 @@ bool AccessDriver::open(const QString& db, const QString&, const QString&, const
 {
     close();
     try {
-        m_file = std::make_unique<AccessFile>(db);
+        m_file = std::make_unique<IsolatedAccessFile>(db);
     } catch (const DataError& e) {
         setLastError(QSqlError(e.description(), QString(), QSqlError::ConnectionError));
         setOpenError(true);

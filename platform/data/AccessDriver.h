@@ -1,9 +1,10 @@
 #pragma once
-// A read-only QtSql driver over AccessFile, so that an Access database file is opened,
-// listed and read like every other database of the data layer. It understands the
+// A read-only QtSql driver over an Access file, read in a reader process of its own
+// (IsolatedAccessFile), so that the file is opened, listed and read like every other
+// database of the data layer. It understands the
 // statements the Access dialect writes: "SELECT [a], [b] FROM [t]", "SELECT * FROM [t]" and
 // "SELECT 1"; anything else fails as a statement error.
-#include "platform/data/AccessFile.h"
+#include "platform/data/IsolatedAccessFile.h"
 
 #include <QSqlDriver>
 #include <memory>
@@ -26,10 +27,10 @@ public:
     QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
 
     // The open file; nullptr while closed.
-    const AccessFile* file() const { return m_file.get(); }
+    const IsolatedAccessFile* file() const { return m_file.get(); }
 
 private:
-    std::unique_ptr<AccessFile> m_file;
+    std::unique_ptr<IsolatedAccessFile> m_file;
 };
 
 } // namespace data

@@ -389,10 +389,19 @@ int AccessFile::headerCodePage() const
 
 void AccessFile::setCodePage(int codePage)
 {
-    CodePageText check(codePage);
-    if (isJet3())
-        m_handle->file = OpenChecked(m_path, m_size, codePage);
+    const CodePageText text(codePage);
+    if (!isJet3()) {
+        m_codePage = codePage;
+        return;
+    }
+    m_handle->file = OpenChecked(m_path, m_size, codePage);
     m_codePage = codePage;
+    QString decoded;
+    const QByteArray sample = textSample(kSampleBytes);
+    if (!text.decode(sample.constData(), static_cast<size_t>(sample.size()), decoded))
+        throw DataError(QStringLiteral("The file '%1' cannot be read: its text is not text of code page %2.")
+                            .arg(m_path)
+                            .arg(codePage));
 }
 
 QList<Column> AccessFile::columns(const QString& table) const
@@ -436,6 +445,7 @@ public:
                 mdb_bind_column(m_def.get(), static_cast<int>(i) + 1, m_oleBuffers[i].data(), nullptr);
             }
         }
+        checkPagesInFile();
         mdb_rewind_table(m_def.get());
         m_row.reserve(static_cast<qsizetype>(m_wanted.size()));
     }
@@ -472,6 +482,24 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) const { throw DataError(Damaged(m_path, why)); }
+
+    // A table whose page map names a page beyond the end of the file lost the rows of that
+    // page with the end of a file cut short.
+    void checkPagesInFile() const
+    {
+        const qint64 pages = m_fileSize / m_mdb->fmt->pg_size;
+        guint32 at = 0;
+        for (qint64 n = 0; n <= pages; ++n) {
+            const gint32 next = mdb_map_find_next(m_mdb, m_def->usage_map, static_cast<unsigned>(m_def->map_sz), at);
+            if (next <= 0 || static_cast<guint32>(next) <= at)
+                return;
+            if (next >= pages)
+                fail(QStringLiteral("table %1 goes on in page %2, which the file, cut short, does not hold")
+                         .arg(m_table)
+                         .arg(next));
+            at = static_cast<guint32>(next);
+        }
+    }
 
     // Fetches the next row and finds its values; false after the last.
     bool fetch()
@@ -602,7 +630,8 @@ private:
             int offset = 0;
             size_t size = 0;
             if (pageRow == 0 || mdb_find_pg_row(m_mdb, pageRow, &buf, &offset, &size) != 0
-                || static_cast<size_t>(offset) + size > m_mdb->fmt->pg_size || (!single && size < 4))
+                || static_cast<qint64>(offset) + static_cast<qint64>(size) > m_mdb->fmt->pg_size
+                || (!single && size < 4))
                 fail(QStringLiteral("a value of column %1 is damaged").arg(QString::fromUtf8(col->name)));
             const char* at = static_cast<const char*>(buf) + offset;
             if (single) {

@@ -41,9 +41,12 @@ public:
     // Text bytes of the first rows of every text column, at most maxBytes, joined by line
     // ends; empty for files that keep their text in Unicode.
     QByteArray textSample(qsizetype maxBytes) const;
+    // What textSample gives to choose a code page by.
+    static constexpr qsizetype kSampleBytes = 65536;
     // The Windows code page the text of a Jet 3 file is read in (936 GB, 950 Big5, 1252 ...);
     // the header's until set. Text that is not valid in it fails to read with DataError.
-    // Throws DataError for a code page the system cannot convert.
+    // Throws DataError for a code page the system cannot convert, or one in which the
+    // file's sample of text is not valid.
     void setCodePage(int codePage);
     int codePage() const { return m_codePage; }
     // The columns of a user table, in order. Throws DataError for an unknown table.

@@ -68,7 +68,7 @@ public:
     // "INSERT INTO t (c1, c2) VALUES (?, ?), (?, ?) ..." for rows rows.
     QString insertRows(const QString& table, const QStringList& names, int rows) const;
     // Rows per multi-row insert for a table of this many columns.
-    int rowsPerInsert(int columnCount) const;
+    virtual int rowsPerInsert(int columnCount) const;
 
 protected:
     // How a column is read for copying (its quoted name unless the engine needs more).
@@ -139,6 +139,9 @@ public:
     QString quote(const QString& identifier) const override;
     QString userTablesQuery() const override;
     QList<Column> columns(QSqlDatabase& db, const QString& table) const override;
+    // One row per insert: the embedded engine runs one prepared statement again and again
+    // faster than it prepares a statement of many rows.
+    int rowsPerInsert(int) const override { return 1; }
 
 protected:
     // 8-bit text types become their Unicode counterparts; other types stay as declared.

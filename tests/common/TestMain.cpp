@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "platform/data/AccessReaderMode.h"
+
 #include <QApplication>
 #include <QTest>
 #include <memory>
@@ -20,6 +22,10 @@ void UseBuildFoldersWhereUnset()
 
 int main(int argc, char** argv)
 {
+    // The tests run the program in this process, so this executable also reads Access files
+    // for it in reader processes of its own.
+    if (data::IsAccessReaderCall(argc, argv))
+        return data::RunAccessReader(argc, argv);
     UseBuildFoldersWhereUnset();
     QApplication app(argc, argv);
     int failed = 0;

@@ -22,9 +22,15 @@ inline void CopyAccessFixture(const QString& name, const QString& dest)
     QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-inline QByteArray RunTool(const QString& program, const QStringList& args)
+// jet3Charset: the code page (an iconv name) of a Jet 3 file's text, when not its header's.
+inline QByteArray RunTool(const QString& program, const QStringList& args, const QString& jet3Charset = {})
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!jet3Charset.isEmpty())
+        env.insert(QStringLiteral("MDB_JET3_CHARSET"), jet3Charset);
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         qWarning() << program << args << p.readAllStandardError();
@@ -42,14 +48,15 @@ struct ExportedTable {
     QList<QStringList> rows;
 };
 
-inline ExportedTable MdbExport(const QString& file, const QString& table)
+inline ExportedTable MdbExport(const QString& file, const QString& table, const QString& jet3Charset = {})
 {
     const QByteArray out = RunTool(QStringLiteral("mdb-export"),
                                    {QStringLiteral("-d"), QString::fromLatin1(kColumnMark), QStringLiteral("-R"),
                                     QString::fromLatin1(kRowMark), QStringLiteral("-Q"), QStringLiteral("-0"),
                                     QString::fromLatin1(kNullMark), QStringLiteral("-T"),
                                     QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-b"), QStringLiteral("strip"),
-                                    file, table});
+                                    file, table},
+                                   jet3Charset);
     ExportedTable t;
     QList<QByteArray> lines;
     for (qsizetype at = 0; at < out.size();) {
@@ -76,17 +83,18 @@ inline ExportedTable MdbExport(const QString& file, const QString& table)
 }
 
 // The raw bytes mdb-export writes for a table, binary values as they are.
-inline QByteArray MdbExportRaw(const QString& file, const QString& table)
+inline QByteArray MdbExportRaw(const QString& file, const QString& table, const QString& jet3Charset = {})
 {
     return RunTool(QStringLiteral("mdb-export"),
                    {QStringLiteral("-H"), QStringLiteral("-d"), QString::fromLatin1(kColumnMark), QStringLiteral("-R"),
                     QString::fromLatin1(kRowMark), QStringLiteral("-Q"), QStringLiteral("-b"), QStringLiteral("raw"),
-                    file, table});
+                    file, table},
+                   jet3Charset);
 }
 
-inline qint64 MdbCount(const QString& file, const QString& table)
+inline qint64 MdbCount(const QString& file, const QString& table, const QString& jet3Charset = {})
 {
-    return RunTool(QStringLiteral("mdb-count"), {file, table}).trimmed().toLongLong();
+    return RunTool(QStringLiteral("mdb-count"), {file, table}, jet3Charset).trimmed().toLongLong();
 }
 
 // Replaces every UTF-16 occurrence of from by to (of the same length) inside one page.

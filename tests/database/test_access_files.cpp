@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "database/DBConvRun.h"
 #include "database/frmDBConv.h"
+#include "platform/CodePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
@@ -22,6 +23,10 @@
 #include <QDialog>
 #include <QRandomGenerator>
 #include <QTableView>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,8 +85,9 @@ bool SameNumber(double a, double b)
 // whole in the tool's raw output.
 QString Mismatch(const QVariant& out, const QString& exported, const QByteArray& raw)
 {
+    // The tool writes an empty value (a text of no characters) as it writes a Null.
     if (exported.isNull())
-        return out.isNull() ? QString() : QStringLiteral("Null became ") + out.toString();
+        return out.isNull() || out.toString().isEmpty() ? QString() : QStringLiteral("Null became ") + out.toString();
     if (out.isNull())
         return exported.isEmpty() ? QStringLiteral("empty text became Null") : QStringLiteral("value became Null");
     switch (out.typeId()) {
@@ -113,18 +119,20 @@ QString Mismatch(const QVariant& out, const QString& exported, const QByteArray&
     }
 }
 
-void CheckTable(const QString& source, const QString& table, const QString& output, const QString& outTable)
+// jet3Charset: the code page the tools are to read a Jet 3 file's text in.
+void CheckTable(const QString& source, const QString& table, const QString& output, const QString& outTable,
+                const QString& jet3Charset)
 {
-    const ExportedTable expected = MdbExport(source, table);
+    const ExportedTable expected = MdbExport(source, table, jet3Charset);
     QStringList columns;
     const QList<QVariantList> rows = OutputRows(output, outTable, columns);
-    QCOMPARE(rows.size(), MdbCount(source, table));
+    QCOMPARE(rows.size(), MdbCount(source, table, jet3Charset));
     QCOMPARE(rows.size(), expected.rows.size());
     QStringList convertedNames;
     for (const QString& c : expected.columns)
         convertedNames << ConvertedOrSame(c);
     QCOMPARE(columns, convertedNames);
-    const QByteArray raw = MdbExportRaw(source, table);
+    const QByteArray raw = MdbExportRaw(source, table, jet3Charset);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < columns.size(); ++c) {
             const QString why = Mismatch(rows[r][c], expected.rows[r].value(c), raw);
@@ -137,14 +145,42 @@ void CheckTable(const QString& source, const QString& table, const QString& outp
 struct Fixture {
     const char* file;
     QStringList tables;
+    const char* jet3Charset; // the true code page of a Jet 3 file's text, when not the header's
 };
 
 const Fixture kFixtures[] = {
-    {"testV1997.mdb", {"Table1", "Table2", "Table3", "Table4"}},
-    {"test2V2000.mdb", {"MSP_PROJECTS"}},
-    {"testUnicodeCompV2003.mdb", {"Table"}},
-    {"fixedTextTestV2007.accdb", {"users"}},
+    {"testV1997.mdb", {"Table1", "Table2", "Table3", "Table4"}, ""},
+    {"test2V2000.mdb", {"MSP_PROJECTS"}, ""},
+    {"testUnicodeCompV2003.mdb", {"Table"}, ""},
+    {"fixedTextTestV2007.accdb", {"users"}, ""},
+    // GBK text though the header says 1252.
+    {"jet3-gbk-books.mdb", {"Bookform"}, "GB18030"},
+    // A real blog's database: columns deleted and added over its life.
+    {"zblog-data.mdb",
+     {"blog_Article", "blog_Category", "blog_Comment", "blog_Config", "blog_Counter", "blog_Function", "blog_Keyword",
+      "blog_Member", "blog_Tag", "blog_TrackBack", "blog_UpLoad"},
+     ""},
 };
+
+// The reader processes this process started.
+QList<pid_t> ReaderProcesses()
+{
+    QList<pid_t> pids;
+    const QString self = QString::number(getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid ...
+        const QByteArray fields = stat.readAll();
+        const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && after[1] == self.toLatin1() && cmdline.readAll().contains("--access-reader"))
+            if (entry.toInt() > 0)
+                pids << entry.toInt();
+    }
+    return pids;
+}
 
 } // namespace
 
@@ -156,11 +192,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("tables");
         QTest::addColumn<int>("codeConv");
+        QTest::addColumn<QString>("jet3Charset");
         for (const Fixture& f : kFixtures) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 S2T").arg(f.file))) << f.file << f.tables << 0;
-            QTest::newRow(qPrintable(QStringLiteral("%1 T2S").arg(f.file))) << f.file << f.tables << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1 S2T").arg(f.file))) << f.file << f.tables << 0 << f.jet3Charset;
+            QTest::newRow(qPrintable(QStringLiteral("%1 T2S").arg(f.file))) << f.file << f.tables << 1 << f.jet3Charset;
         }
-        QTest::newRow("non-ASCII names S2T") << "" << QStringList{"客户资料表"} << 0;
+        QTest::newRow("non-ASCII names S2T") << "" << QStringList{"客户资料表"} << 0 << "";
     }
 
     void convertsEveryTable()
@@ -168,6 +205,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, tables);
         QFETCH(int, codeConv);
+        QFETCH(QString, jet3Charset);
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
@@ -190,7 +228,7 @@ private slots:
             const QString in = getTableName(db.lstTables->TextMatrix(r, 2));
             const QString out = getTableName(db.lstTables->TextMatrix(r, 3));
             QCOMPARE(out, ConvertedOrSame(in));
-            CheckTable(src, in, db.mvOutDB, out);
+            CheckTable(src, in, db.mvOutDB, out, jet3Charset);
         }
         QCOMPARE(script.unexpected(), 0);
         fx.stop();
@@ -230,6 +268,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
         QFile f(AccessFixtureDir() + QStringLiteral("/test2V2000.mdb"));
         f.open(QIODevice::ReadOnly);
         const QByteArray good = f.readAll();
@@ -237,20 +276,25 @@ private slots:
         QRandomGenerator rng(29);
         for (char& c : noise)
             c = static_cast<char>(rng.bounded(256));
-        QTest::newRow("cut inside a page") << "cut.mdb" << good.left(good.size() / 2 + 100);
-        QTest::newRow("first page only") << "first.mdb" << good.left(4096);
-        QTest::newRow("random bytes") << "random.mdb" << noise;
-        QTest::newRow("text file") << "notes.accdb" << QByteArray("Standard Jet DB? no, just a text file\n");
-        QTest::newRow("empty file") << "empty.mdb" << QByteArray();
+        QTest::newRow("cut inside a page") << "cut.mdb" << good.left(good.size() / 2 + 100) << "cut short";
+        QTest::newRow("first page only") << "first.mdb" << good.left(4096) << "cut short";
+        QTest::newRow("random bytes") << "random.mdb" << noise << "not an Access database";
+        QTest::newRow("text file") << "notes.accdb" << QByteArray("Standard Jet DB? no, just a text file\n")
+                                   << "too short";
+        QTest::newRow("empty file") << "empty.mdb" << QByteArray() << "too short";
         QByteArray version = good;
         version[0x14] = 0x7f;
-        QTest::newRow("unknown version") << "version.mdb" << version;
+        QTest::newRow("unknown version") << "version.mdb" << version << "unknown file version";
+        QFile encrypted(AccessFixtureDir() + QStringLiteral("/encrypted2007.accdb"));
+        encrypted.open(QIODevice::ReadOnly);
+        QTest::newRow("encrypted") << "secret.accdb" << encrypted.readAll() << "encrypted";
     }
 
     void damagedFileGivesOneMessage()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
@@ -264,11 +308,62 @@ private slots:
         db.lstTables_OLEDragDrop({fx.path(name)});
         QCOMPARE(script.asked().size(), 1);
         QVERIFY2(script.messages().first().contains(fx.path(name)), qPrintable(script.messages().first()));
+        QVERIFY2(script.messages().first().contains(reason), qPrintable(script.messages().first()));
         QCOMPARE(ListedTables(db), before);
         QCOMPARE(db.mvDB, good);
         QVERIFY(db.mCnt.IsOpen());
         QCOMPARE(fx.readFile(name), bytes);
         QCOMPARE(ErrorRecords(gsErrFile), 1);
+        fx.stop();
+    }
+
+    // The reader process crashing fails the table it was reading with one message naming
+    // the file; the program lives on and the run goes on with the next table, in a new
+    // reader. libmdb itself crashes on a copy of a real file with one byte of a data page
+    // damaged; a reader that dies at once stands for every other way it may end.
+    void readerCrashFailsOneTable_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<qsizetype>("damagedByte"); // -1: the file is whole
+        QTest::addColumn<bool>("killReader");
+        QTest::newRow("library crash on a damaged page") << "test2V2000.mdb" << qsizetype(15 * 4096 + 55) << false;
+        QTest::newRow("reader gone before the first table") << "zblog-data.mdb" << qsizetype(-1) << true;
+    }
+
+    void readerCrashFailsOneTable()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(qsizetype, damagedByte);
+        QFETCH(bool, killReader);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("source.mdb");
+        QFile in(AccessFixtureDir() + QLatin1Char('/') + fixture);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (damagedByte >= 0)
+            bytes[damagedByte] = 45;
+        fx.writeFile("source.mdb", bytes);
+        FrmDBConv& db = OpenSource(src);
+        QVERIFY(db.lstTables->Rows() >= 2);
+        if (killReader) {
+            const QList<pid_t> readers = ReaderProcesses();
+            QCOMPARE(readers.size(), 1);
+            ::kill(readers.first(), SIGSEGV);
+        }
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(ErrorRecords(gsErrFile), 1);
+        QFile errors(gsErrFile);
+        QVERIFY(errors.open(QIODevice::ReadOnly));
+        const QString log = FromSystemCodePage(errors.readAll());
+        QVERIFY2(log.contains(src) && log.contains(QStringLiteral("signal 11")), qPrintable(log));
+        QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
+        for (int r = 2; r < db.lstTables->Rows(); ++r)
+            QVERIFY2(db.lstTables->RowData(r) & kRowConverted, qPrintable(db.lstTables->TextMatrix(r, 2)));
+        QCOMPARE(fx.readFile("source.mdb"), bytes);
+        QCOMPARE(script.unexpected(), 0);
         fx.stop();
     }
 

@@ -1,0 +1,106 @@
+#pragma once
+// The messages between the program and its Access reader process, over two pipes: a kind
+// byte, the length of the body and the body. Numbers are little-endian; texts are UTF-16.
+#include "platform/data/Column.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace data::wire {
+
+// What a message is.
+enum Kind : char {
+    Opened = 'O',  // reader to program: the file opened (see OpenedFile)
+    Failed = 'X',  // reader to program: a request failed; the body is the message
+    CodePage = 'P',// program to reader: read Jet 3 text in this code page; answered by Opened
+    Columns = 'C', // program to reader: the columns of a table; answered by ColumnList
+    ColumnList = 'L',
+    Read = 'R',    // program to reader: the rows of a table; answered by Rows..., then End
+    Rows = 'W',    // one or more rows
+    End = 'E',     // the last row was sent
+};
+
+// What the reader tells of a file it opened.
+struct OpenedFile {
+    QStringList tables;
+    bool jet3 = false;
+    int headerCodePage = 0;
+    int codePage = 0;
+    QByteArray textSample; // Jet 3 only
+};
+
+// Builds the body of a message.
+class Body {
+public:
+    void putInt(qint64 v);
+    void putDouble(double v);
+    void putText(const QString& s);
+    void putBytes(const QByteArray& b);
+    void putTexts(const QStringList& list);
+    // One value of a row: Null, bool, whole number, double, text or bytes.
+    void putValue(const QVariant& v);
+    void putRow(const QVariantList& row);
+    void putColumns(const QList<Column>& columns);
+    void putOpened(const OpenedFile& f);
+
+    QByteArray& bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Reads the body of a message; every read past its end throws DataError.
+class BodyReader {
+public:
+    explicit BodyReader(const QByteArray& body) : m_body(body) {}
+    qint64 takeInt();
+    double takeDouble();
+    QString takeText();
+    QByteArray takeBytes();
+    QStringList takeTexts();
+    QVariant takeValue();
+    void takeRow(QVariantList& row);
+    QList<Column> takeColumns();
+    OpenedFile takeOpened();
+    bool atEnd() const { return m_at >= m_body.size(); }
+
+private:
+    const char* take(qsizetype n);
+    const QByteArray& m_body;
+    qsizetype m_at = 0;
+};
+
+// Writes messages to a file descriptor, gathered in a buffer.
+class Writer {
+public:
+    explicit Writer(int fd) : m_fd(fd) {}
+    // False when the other side has gone.
+    bool send(char kind, const QByteArray& body);
+    // Sends the gathered messages when they hold at least bytes (all of them for 0).
+    bool flush(qsizetype atLeast = 0);
+    // Adds a message without sending it yet.
+    void gather(char kind, const QByteArray& body);
+
+private:
+    int m_fd;
+    QByteArray m_out;
+};
+
+// Reads messages from a file descriptor.
+class Reader {
+public:
+    explicit Reader(int fd) : m_fd(fd) {}
+    // The next message; false at the end of the stream (the other side has gone).
+    bool receive(char& kind, QByteArray& body);
+
+private:
+    bool fill(qsizetype needed);
+    int m_fd;
+    QByteArray m_in;
+    qsizetype m_at = 0;
+};
+
+} // namespace data::wire

@@ -1,0 +1,316 @@
+#include "platform/data/IsolatedAccessFile.h"
+
+#include "platform/data/AccessReaderMode.h"
+#include "platform/data/AccessWire.h"
+#include "platform/data/DataError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace data {
+
+namespace {
+
+IsolatedAccessFile::CodePageChooser& Chooser()
+{
+    static IsolatedAccessFile::CodePageChooser chooser;
+    return chooser;
+}
+
+// One reader process and its two pipes.
+class ReaderChild {
+public:
+    ReaderChild(pid_t pid, int toChild, int fromChild)
+        : m_pid(pid), m_toChild(toChild), m_fromChild(fromChild), m_out(toChild), m_in(fromChild)
+    {
+    }
+    ~ReaderChild()
+    {
+        ::close(m_toChild);
+        ::close(m_fromChild);
+        // Only a reader not yet waited for is still there to end.
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ReaderChild(const ReaderChild&) = delete;
+    ReaderChild& operator=(const ReaderChild&) = delete;
+
+    bool send(char kind, const QByteArray& body) { return m_out.send(kind, body); }
+    bool receive(char& kind, QByteArray& body) { return m_in.receive(kind, body); }
+
+    // How the reader ended, once its output has ended.
+    QString howItEnded()
+    {
+        if (m_pid <= 0)
+            return QStringLiteral("it stopped");
+        int status = 0;
+        pid_t r = 0;
+        do
+            r = ::waitpid(m_pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+        if (r != m_pid)
+            return QStringLiteral("it stopped");
+        m_pid = -1;
+        if (WIFSIGNALED(status))
+            return QStringLiteral("it crashed (signal %1: %2)").arg(WTERMSIG(status)).arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
+        return QStringLiteral("it ended (exit code %1)").arg(WEXITSTATUS(status));
+    }
+
+private:
+    pid_t m_pid;
+    int m_toChild;
+    int m_fromChild;
+    wire::Writer m_out;
+    wire::Reader m_in;
+};
+
+QString Stopped(const QString& path, const QString& doing, ReaderChild& child)
+{
+    return QStringLiteral("The file '%1' cannot be read as an Access database: its reader stopped while %2; %3.")
+        .arg(path, doing, child.howItEnded());
+}
+
+std::unique_ptr<ReaderChild> Spawn(const QString& path)
+{
+    // A request to a reader that has crashed fails; it must not end the program.
+    static const bool pipeSignalIgnored = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)pipeSignalIgnored;
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0)
+        throw DataError(QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        throw DataError(QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    const QByteArray program = QFile::encodeName(IsolatedAccessFile::readerProgram());
+    const QByteArray file = QFile::encodeName(path);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(kAccessReaderOption),
+                    const_cast<char*>(file.constData()), nullptr};
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    if (r != 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        throw DataError(QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(r))));
+    }
+    return std::make_unique<ReaderChild>(pid, toChild[1], fromChild[0]);
+}
+
+QString MessageOf(const QByteArray& body)
+{
+    wire::BodyReader r(body);
+    return r.takeText();
+}
+
+// The answer to a request of kind `expected`; throws DataError when the reader failed or stopped.
+QByteArray Expect(ReaderChild& child, char expected, const QString& path, const QString& doing)
+{
+    char kind = 0;
+    QByteArray body;
+    if (!child.receive(kind, body))
+        throw DataError(Stopped(path, doing, child));
+    if (kind == wire::Failed)
+        throw DataError(MessageOf(body));
+    if (kind != expected)
+        throw DataError(QStringLiteral("The reader of '%1' answered out of turn").arg(path));
+    return body;
+}
+
+wire::OpenedFile ExpectOpened(ReaderChild& child, const QString& path)
+{
+    const QByteArray body = Expect(child, wire::Opened, path, QStringLiteral("opening it"));
+    wire::BodyReader r(body);
+    return r.takeOpened();
+}
+
+QByteArray CodePageBody(int codePage)
+{
+    wire::Body body;
+    body.putInt(codePage);
+    return body.bytes();
+}
+
+} // namespace
+
+// The readers of one file: the idle one, kept for the next request, and the code page the
+// file's text is read in.
+struct IsolatedAccessFile::Pool {
+    QString path;
+    int codePage = 0; // 0: the header's
+    std::unique_ptr<ReaderChild> idle;
+
+    // An idle reader, started (and told the code page) when there is none.
+    std::unique_ptr<ReaderChild> take()
+    {
+        if (idle)
+            return std::move(idle);
+        std::unique_ptr<ReaderChild> child = Spawn(path);
+        const wire::OpenedFile opened = ExpectOpened(*child, path);
+        if (opened.jet3 && codePage != 0 && codePage != opened.codePage) {
+            if (!child->send(wire::CodePage, CodePageBody(codePage)))
+                throw DataError(Stopped(path, QStringLiteral("opening it"), *child));
+            ExpectOpened(*child, path);
+        }
+        return child;
+    }
+
+    void giveBack(std::unique_ptr<ReaderChild> child)
+    {
+        if (!idle)
+            idle = std::move(child);
+    }
+
+    // Sends a request and waits for its answer; the reader goes back to the pool unless
+    // it stopped.
+    QByteArray ask(char kind, const QByteArray& request, char answer, const QString& doing)
+    {
+        std::unique_ptr<ReaderChild> child = take();
+        char replyKind = 0;
+        QByteArray reply;
+        if (!child->send(kind, request) || !child->receive(replyKind, reply))
+            throw DataError(Stopped(path, doing, *child));
+        giveBack(std::move(child));
+        if (replyKind == wire::Failed)
+            throw DataError(MessageOf(reply));
+        if (replyKind != answer)
+            throw DataError(QStringLiteral("The reader of '%1' answered out of turn").arg(path));
+        return reply;
+    }
+};
+
+namespace {
+
+class ReaderCursor : public AccessFile::Cursor {
+public:
+    ReaderCursor(std::shared_ptr<IsolatedAccessFile::Pool> pool, std::unique_ptr<ReaderChild> child, QString table)
+        : m_pool(std::move(pool)), m_child(std::move(child)), m_table(std::move(table))
+    {
+    }
+
+    bool next() override
+    {
+        while (!m_batch || m_batch->atEnd()) {
+            if (!m_child)
+                return false;
+            char kind = 0;
+            if (!m_child->receive(kind, m_body)) {
+                const QString why = Stopped(m_path(), QStringLiteral("reading table %1").arg(m_table), *m_child);
+                m_child.reset();
+                throw DataError(why);
+            }
+            if (kind == wire::Rows) {
+                m_batch = std::make_unique<wire::BodyReader>(m_body);
+                continue;
+            }
+            m_pool->giveBack(std::move(m_child));
+            m_batch.reset();
+            if (kind == wire::End)
+                return false;
+            if (kind == wire::Failed)
+                throw DataError(MessageOf(m_body));
+            throw DataError(QStringLiteral("The reader of '%1' answered out of turn").arg(m_path()));
+        }
+        m_batch->takeRow(m_row);
+        return true;
+    }
+
+    const QVariantList& row() const override { return m_row; }
+
+private:
+    const QString& m_path() const { return m_pool->path; }
+
+    std::shared_ptr<IsolatedAccessFile::Pool> m_pool;
+    std::unique_ptr<ReaderChild> m_child; // until the last row: a reader left in the middle is ended
+    QString m_table;
+    QByteArray m_body;
+    std::unique_ptr<wire::BodyReader> m_batch;
+    QVariantList m_row;
+};
+
+} // namespace
+
+IsolatedAccessFile::IsolatedAccessFile(const QString& path) : m_pool(std::make_shared<Pool>())
+{
+    m_pool->path = path;
+    std::unique_ptr<ReaderChild> child = Spawn(path);
+    wire::OpenedFile opened = ExpectOpened(*child, path);
+    if (opened.jet3 && Chooser()) {
+        const int codePage = Chooser()(opened.textSample, opened.headerCodePage);
+        if (codePage != 0 && codePage != opened.codePage) {
+            if (!child->send(wire::CodePage, CodePageBody(codePage)))
+                throw DataError(Stopped(path, QStringLiteral("opening it"), *child));
+            opened = ExpectOpened(*child, path);
+        }
+    }
+    m_pool->codePage = opened.codePage;
+    m_tables = opened.tables;
+    m_pool->giveBack(std::move(child));
+}
+
+IsolatedAccessFile::~IsolatedAccessFile() = default;
+
+const QString& IsolatedAccessFile::path() const
+{
+    return m_pool->path;
+}
+
+QStringList IsolatedAccessFile::userTables() const
+{
+    return m_tables;
+}
+
+QList<Column> IsolatedAccessFile::columns(const QString& table) const
+{
+    wire::Body request;
+    request.putText(table);
+    const QByteArray reply = m_pool->ask(wire::Columns, request.bytes(), wire::ColumnList,
+                                         QStringLiteral("reading the columns of table %1").arg(table));
+    wire::BodyReader r(reply);
+    return r.takeColumns();
+}
+
+std::unique_ptr<AccessFile::Cursor> IsolatedAccessFile::read(const QString& table, const QStringList& columns) const
+{
+    wire::Body request;
+    request.putText(table);
+    request.putTexts(columns);
+    std::unique_ptr<ReaderChild> child = m_pool->take();
+    if (!child->send(wire::Read, request.bytes()))
+        throw DataError(Stopped(m_pool->path, QStringLiteral("reading table %1").arg(table), *child));
+    return std::make_unique<ReaderCursor>(m_pool, std::move(child), table);
+}
+
+void IsolatedAccessFile::setCodePageChooser(CodePageChooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
+
+QString IsolatedAccessFile::readerProgram()
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+} // namespace data

@@ -1,0 +1,45 @@
+#pragma once
+// An Access database file read in a reader process of its own (the program itself, started
+// with the reader option): the tables, their columns and their rows come over a pipe, row
+// by row. A crash of libmdb on a damaged file ends the reader, never the program: the
+// request it was answering fails with DataError naming the file, and the next request
+// starts a new reader.
+#include "platform/data/AccessFile.h"
+
+#include <functional>
+#include <memory>
+
+namespace data {
+
+class IsolatedAccessFile {
+public:
+    // Opens the file in a reader; throws DataError when it cannot be read.
+    explicit IsolatedAccessFile(const QString& path);
+    ~IsolatedAccessFile();
+    IsolatedAccessFile(const IsolatedAccessFile&) = delete;
+    IsolatedAccessFile& operator=(const IsolatedAccessFile&) = delete;
+
+    const QString& path() const;
+    QStringList userTables() const;
+    QList<Column> columns(const QString& table) const;
+    // The rows of a table, streamed from a reader (a second one while another cursor
+    // holds the first).
+    std::unique_ptr<AccessFile::Cursor> read(const QString& table, const QStringList& columns = {}) const;
+
+    // Chooses the code page of a Jet 3 file's text (a Windows code page number) from a
+    // sample of its bytes and the code page its header names. Without one, the header's.
+    using CodePageChooser = std::function<int(const QByteArray& sample, int headerCodePage)>;
+    static void setCodePageChooser(CodePageChooser chooser);
+
+    // The program the readers run: this one.
+    static QString readerProgram();
+
+    // The file's readers (kept with the cursors that use them).
+    struct Pool;
+
+private:
+    std::shared_ptr<Pool> m_pool;
+    QStringList m_tables;
+};
+
+} // namespace data
