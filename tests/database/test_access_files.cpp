@@ -358,7 +358,9 @@ private slots:
         QFile errors(gsErrFile);
         QVERIFY(errors.open(QIODevice::ReadOnly));
         const QString log = FromSystemCodePage(errors.readAll());
-        QVERIFY2(log.contains(src) && log.contains(QStringLiteral("signal 11")), qPrintable(log));
+        // How the reader ended depends on the build (a sanitizer turns the signal into an exit
+        // code); that it stopped and which file it read is what the user needs.
+        QVERIFY2(log.contains(src) && log.contains(QStringLiteral("its reader stopped")), qPrintable(log));
         QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
         for (int r = 2; r < db.lstTables->Rows(); ++r)
             QVERIFY2(db.lstTables->RowData(r) & kRowConverted, qPrintable(db.lstTables->TextMatrix(r, 2)));
