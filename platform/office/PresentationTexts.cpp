@@ -108,8 +108,9 @@ void LayOutOnMaster(const Reference<css::lang::XComponent>& document)
     master->remove(text);
 }
 
-// Rewrites the texts found, through the callback, and writes those that changed.
-void RewriteFound(const std::vector<FoundText>& found, const OperationArguments& arguments, const QString& fontName)
+// Rewrites the texts found, through the callback, and writes those that changed; true when
+// any text was written or given the font.
+bool RewriteFound(const std::vector<FoundText>& found, const OperationArguments& arguments, const QString& fontName)
 {
     QList<PageText> texts;
     texts.reserve(qsizetype(found.size()));
@@ -127,6 +128,7 @@ void RewriteFound(const std::vector<FoundText>& found, const OperationArguments&
     for (qsizetype k = 0; k < texts.size(); ++k)
         if (!texts.at(k).leave && !texts.at(k).text.isNull() && texts.at(k).text != found.at(size_t(k)).where.text)
             models[size_t(k)] = ModelOfText(found.at(size_t(k)).text);
+    bool wrote = false;
     for (qsizetype k = 0; k < texts.size(); ++k) {
         const PageText& read = found.at(size_t(k)).where;
         const auto convert = [&](const QString& text) {
@@ -135,8 +137,11 @@ void RewriteFound(const std::vector<FoundText>& found, const OperationArguments&
             const PageText done = rewrite({again}).value(0);
             return done.leave ? QString() : done.text;
         };
-        WritePageText(found.at(size_t(k)).text, std::move(models[size_t(k)]), read.text, texts.at(k), fontName, convert);
+        const PageText& change = texts.at(k);
+        wrote = wrote || (!change.leave && (!fontName.isEmpty() || (!change.text.isNull() && change.text != read.text)));
+        WritePageText(found.at(size_t(k)).text, std::move(models[size_t(k)]), read.text, change, fontName, convert);
     }
+    return wrote;
 }
 
 }  // namespace
@@ -243,12 +248,11 @@ Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document, 
     CollectTexts(Reference<css::container::XIndexAccess>(drawPage, UNO_QUERY_THROW), first, last, {}, finds);
     // (Locking the presentation's controllers meanwhile would save a little, but the office
     // then loses the font given to a table cell.)
-    if (!finds.texts.empty())
-        RewriteFound(finds.texts, arguments, ToQString(Argument<rtl::OUString>(arguments, "Font")));
-    // Laying out a text on a slide leaves the office working out page fields (date, footer,
-    // slide number) for that slide, and a master's fields would then be stored as that slide
-    // shows them; laying out one on a master gives them back their own form.
-    if (!finds.texts.empty() && page.kind != PageKind::Master)
+    const bool wrote = !finds.texts.empty() && RewriteFound(finds.texts, arguments, ToQString(Argument<rtl::OUString>(arguments, "Font")));
+    // Laying out a text on a slide or a notes page leaves the office working out page fields
+    // (date, footer, slide number) for that page, and a master's fields would then be stored
+    // as that page shows them; laying out one on a master gives them back their own form.
+    if (wrote && (page.kind == PageKind::Slide || page.kind == PageKind::SlideNotes))
         LayOutOnMaster(document);
     const Any result[] = {Any(count), Any(finds.objects)};
     return Any(Sequence<Any>(result, 2));
