@@ -6,7 +6,10 @@
 //   - the format: the package's main content type, or the filter the office reads it with;
 //   - every text read through the office layer, against the library's string conversion of
 //     the round trip's text (paragraphs of every story, cells, shapes, controls, formula
-//     literals, charts, sheet and slide names, every page's texts, the text properties);
+//     literals, charts, sheet and slide names, every page's texts, the text properties), and
+//     against the round trip's text unchanged where the conversion leaves it (a protected
+//     sheet's locked cells, an empty placeholder's prompt);
+//   - where each page's texts stand: the path of their shapes through the groups, table cells;
 //   - the counts of tables, frames, shapes, footnotes, endnotes, comments, images, pages,
 //     sheets, slides, masters, charts, and the author;
 //   - every paragraph's text as the office writes it in Office XML (read from the package's
@@ -149,10 +152,11 @@ void ReadSpreadsheet(OfficeDocument& book, Reading& r)
     for (int s = 0; s < sheets; ++s) {
         const QString sheet = QStringLiteral("sheet %1 ").arg(s + 1);
         r.texts.append({sheet + QStringLiteral("name"), {book.SheetName(s)}});
-        QStringList cells;
+        QStringList cells, locked;
         for (const office::TextCellBlock& block : book.SheetTextCells(s))
-            cells += block.texts;
+            (block.locked ? locked : cells) += block.texts;
         r.texts.append({sheet + QStringLiteral("cells"), cells});
+        r.texts.append({sheet + QStringLiteral("locked cells (kept)"), locked});
         QStringList shapes;
         const QList<office::ShapeText> shapeList = book.SheetShapes(s);
         for (const office::ShapeText& shape : shapeList)
@@ -190,10 +194,18 @@ void ReadPresentation(OfficeDocument& deck, Reading& r)
     for (int s = 0; s < slides; ++s)
         pages << PageId{PageKind::Slide, s} << PageId{PageKind::SlideNotes, s};
     for (const PageId& page : pages) {
-        QStringList texts;
-        for (const OfficeDocument::PageText& text : deck.PageTexts(page))
-            texts << text.text;
+        QStringList texts, prompts, places;
+        for (const OfficeDocument::PageText& text : deck.PageTexts(page)) {
+            (text.prompt ? prompts : texts) << text.text;
+            QStringList path;
+            for (int index : text.path)
+                path << QString::number(index);
+            places << QStringLiteral("%1 [%2,%3] type %4").arg(path.join(QLatin1Char('/'))).arg(text.row).arg(text.column).arg(text.typeCode);
+        }
         r.texts.append({OfficeDocument::PageName(page), texts});
+        r.texts.append({OfficeDocument::PageName(page) + QStringLiteral(" prompts (kept)"), prompts});
+        // Where each text stands: its shape's path through the groups, a cell's row and column.
+        r.texts.append({OfficeDocument::PageName(page) + QStringLiteral(" places (kept)"), places});
     }
     for (int s = 0; s < slides; ++s) {
         const QString slide = QStringLiteral("slide %1 ").arg(s + 1);
@@ -323,7 +335,9 @@ QStringList Differences(const Reading& plain, const Reading& out)
     for (const auto& [name, texts] : plain.texts) {
         QStringList expected;
         for (const QString& text : texts)
-            expected << (name.endsWith(QLatin1String("formulas")) ? ConvertedFormula(text) : Converted(text));
+            expected << (name.endsWith(QLatin1String("formulas")) ? ConvertedFormula(text)
+                         : name.endsWith(QLatin1String("(kept)")) ? text
+                                                                   : Converted(text));
         const QStringList got = outTexts.value(name);
         if (got == expected)
             continue;

@@ -30,6 +30,9 @@ DlgProgress::DlgProgress()
     labFile->setObjectName(QStringLiteral("labFile"));
     labFile->setMinimumWidth(360);
     layout->addWidget(labFile);
+    lblWSheet = new QLabel(this);
+    lblWSheet->setObjectName(QStringLiteral("lblWSheet"));
+    layout->addWidget(lblWSheet);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
@@ -89,5 +92,11 @@ void DlgProgress::ShowStep(const QString& strFile, int value)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(value);
     show();
+    repaint();
+}
+
+void DlgProgress::ShowWorkSheet(const QString& text)
+{
+    lblWSheet->setText(text);
     repaint();
 }

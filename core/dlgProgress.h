@@ -27,9 +27,12 @@ public:
     // Shows the dialog with the file and the bar (range 0 to 100) at the value, painted (as
     // often as the dialog is) while a document converts and no event loop runs.
     void ShowStep(const QString& strFile, int value);
+    // Shows the sheet or slide under conversion ("" for none), painted.
+    void ShowWorkSheet(const QString& text);
 
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* labFile = nullptr;
+    QLabel* lblWSheet = nullptr;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,7 +1,9 @@
 // One presentation converted through the program's office: the texts of its masters (slide,
 // notes and handout masters), of every slide and its notes page (placeholders, shapes, the
-// members of groups, the cells of tables), the slides' names and the document's text
-// properties, each converted text given the output font. As with workbooks, the source is
+// members of groups at any depth, the cells of tables), the slides' names and the document's
+// text properties, each converted text given the output font. Shapes, their order and their
+// groups stay as they are; an empty placeholder (the office shows its prompt there) and the
+// fields in texts are left to the office. As with workbooks, the source is
 // never written; the result is stored once, in the source's format, under the output path
 // (through a temporary file beside it), and a conversion that met any failure stores nothing
 // and reports false with one error-log record naming the presentation and what failed.
@@ -29,15 +31,16 @@ using PageText = OfficeDocument::PageText;
 QString PageName(PageId page) { return OfficeDocument::PageName(page); }
 
 // A slide's own text frame whose whole text is "*" is left alone; on notes pages, masters,
-// inside groups and in table cells it is converted like any other text.
+// inside groups and in table cells it is converted like any other text. An empty
+// placeholder's prompt is no text of the document's.
 bool TakesPart(const PageText& text, PageKind kind)
 {
-    return !(kind == PageKind::Slide && !text.InGroup() && text.row < 0 && text.text == QLatin1String("*"));
+    return !text.prompt &&
+           !(kind == PageKind::Slide && !text.InGroup() && text.row < 0 && text.text == QLatin1String("*"));
 }
 
 // Converts the texts of one page (a few hundred shapes' texts in each library call) and
-// writes back those that changed; every converted text gets the output font. On a slide the
-// groups are dissolved into their members afterwards.
+// writes back those that changed; every converted text gets the output font.
 void TransPage(OfficeDocument& deck, PageId page, ConversionFailures& failures)
 {
     int failed = 0;
@@ -54,7 +57,7 @@ void TransPage(OfficeDocument& deck, PageId page, ConversionFailures& failures)
         const QStringList converted = ConvertTexts(originals, failed);
         for (qsizetype k = 0; k < taking.size(); ++k)
             texts[taking.at(k)].text = converted.at(k) == originals.at(k) ? QString() : converted.at(k);
-    }, gsConvFontName, page.kind == PageKind::Slide);
+    }, gsConvFontName);
     if (failed > 0)
         failures.Add(PageName(page), QStringLiteral("%1 texts not converted").arg(failed));
 }
@@ -75,8 +78,7 @@ void TransPPTShapes(OfficeDocument& deck, ConversionFailures& failures)
         ConversionStep(failures, PageName(page), [&] { TransPage(deck, page, failures); });
 }
 
-// One slide: its texts (its groups dissolved into their members) and those of its notes
-// page. A failure ends the work on the slide.
+// One slide: its texts and those of its notes page. A failure ends the work on the slide.
 void TransPPTSlide(OfficeDocument& deck, int slide, ConversionFailures& failures)
 {
     const qsizetype before = failures.objects.size();
@@ -114,7 +116,10 @@ void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst
     for (int slide = 0; slide < slides; ++slide) {
         QString name;
         ConversionStep(failures, QStringLiteral("name of slide %1").arg(slide + 1), [&] { name = deck.SlideName(slide); });
-        WriteLog(QStringLiteral(".Do Slide:") + name + QStringLiteral("(%1/%1)").arg(slide + 1));
+        int number = slide + 1;
+        ConversionStep(failures, QStringLiteral("number of slide %1").arg(slide + 1), [&] { number = deck.SlideNumber(slide); });
+        WriteLog(QStringLiteral(".Do Slide:") + name + QStringLiteral("(%1/%2), SlideID:%3").arg(number).arg(slide + 1).arg(OfficeDocument::SlideId(slide)));
+        progress.ShowWorkSheet(QStringLiteral("Slide(%1)").arg(slide + 1));
         TransPPTSlide(deck, slide, failures);
         if (deck.SlideMayHoldCharts(slide))
             ConversionStep(failures, QStringLiteral("charts of slide %1").arg(slide + 1),
@@ -124,12 +129,13 @@ void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst
         progress.ShowStep(sSrc, position);
     }
     progress.ShowStep(sSrc, 100);
+    progress.ShowWorkSheet(QString());
     ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(deck, failures); });
     if (!failures.objects.isEmpty())
         return;
     ConversionStep(failures, QStringLiteral("output ") + sDst, [&] { deck.StoreAs(sDst, office::StoreFilterFor(sDst, deck.FilterName())); });
     WriteLog(QStringLiteral("--- Presentation Closed:") + sDst);
-    WriteLog(QStringLiteral("--- Process Time(in seconds):") + QString::number(start.secsTo(QTime::currentTime())));
+    WriteLog(QStringLiteral("--- Process Time(in seconds):") + QString::number(start.msecsTo(QTime::currentTime()) / 1000.0));
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ using office::OfficeError;
 
 using Failures = ConversionFailures;
 
+// A cell's address as the spreadsheet writes it, absolute ("$A$1", "$AB$12").
+QString CellAddress(int row, int column)
+{
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return QStringLiteral("$%1$%2").arg(letters).arg(row + 1);
+}
+
 void TransSheet(OfficeDocument& book, int sheet, Failures& failures)
 {
     QList<office::TextCellBlock> blocks = book.SheetTextCells(sheet);
@@ -45,6 +54,11 @@ void TransSheet(OfficeDocument& book, int sheet, Failures& failures)
         next += block.texts.size();
         if (blockTexts == block.texts)
             continue;
+        // A locked cell of a protected sheet cannot be written: it stays as it is.
+        if (block.locked) {
+            WriteLog(QStringLiteral(" ..Protected Cell:") + CellAddress(block.firstRow, block.firstColumn));
+            continue;
+        }
         block.texts = blockTexts;
         changed.append(block);
     }
@@ -184,6 +198,7 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             progress.ShowStep(sSrc, position);
             for (int sheet = 0; sheet < sheets; ++sheet) {
                 const QString what = QStringLiteral("sheet %1").arg(sheet + 1);
+                progress.ShowWorkSheet(QStringLiteral("Sheet(%1)").arg(sheet + 1));
                 ConversionStep(failures, what + QStringLiteral(" cells"), [&] { TransSheet(book, sheet, failures); });
                 ConversionStep(failures, what + QStringLiteral(" formulas"), [&] { TransFormulaTexts(book, sheet, failures); });
                 ConversionStep(failures, what + QStringLiteral(" shapes"), [&] { TransShapes(book, sheet, failures); });
@@ -196,6 +211,7 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(book, failures); });
             ConversionStep(failures, QStringLiteral("row heights"), [&] { book.EndCellChanges(); });
             progress.ShowStep(sSrc, 100);
+            progress.ShowWorkSheet(QString());
             if (failures.objects.isEmpty()) {
                 ConversionStep(failures, QStringLiteral("output ") + sDst, [&] { book.StoreAs(sDst, office::StoreFilterFor(sDst, book.FilterName())); });
                 WriteLog(QStringLiteral("--- WorkBook Closed:") + sDst);

@@ -24,7 +24,9 @@ bool FilterIsOfKind(const QString& filterName, DocumentKind kind);
 // A rectangle of a sheet whose cells all hold constant text (no formula, no number), with
 // the texts row by row. A cell whose text has more than one formatting run (rich text), and a
 // cell with a note, is a block of its own, marked ownText: it is written through its own text,
-// which keeps its formatting and its note (a write of a whole block drops the notes in it).
+// which keeps its formatting and its note (a write of a whole block drops the notes in it). On
+// a protected sheet each locked cell is a block of its own, marked locked: the protection
+// keeps it from being written, and a write leaves it as it is.
 struct TextCellBlock {
     int firstRow = 0;
     int firstColumn = 0;
@@ -32,6 +34,7 @@ struct TextCellBlock {
     int columns = 0;
     QStringList texts;
     bool ownText = false;
+    bool locked = false;
 };
 
 // Converts one text; a null result leaves it as it is.
@@ -92,7 +95,8 @@ public:
     void SetSheetName(int sheet, const QString& name);
     // The sheet's constant text cells, in blocks; formula cells are never among them.
     QList<TextCellBlock> SheetTextCells(int sheet) const;
-    // Writes the blocks' texts back as constant text, all in one call. A cell of its own gets
+    // Writes the blocks' texts back as constant text, all in one call (locked blocks are left
+    // out). A cell of its own gets
     // only its changed stretches written, so each character keeps its formatting; where the
     // cell holds a field, convert converts the cell's text with the field as U+FFFC (without
     // it, or where the stretches cannot be placed, the cell's text is replaced whole).
@@ -228,12 +232,20 @@ public:
         int typeCode = kShapeUnknown;  // of the shape holding the text (the table for a cell)
         QString text;
         bool leave = false;  // when written back: neither its text nor its font changes
+        // The prompt the office shows in an empty placeholder ("<date/time>", "<footer>",
+        // "Click to add Title" ...): no text of the document's own.
+        bool prompt = false;
         bool InGroup() const { return path.size() > 1; }
     };
     // "slide 3", "notes of slide 3", "master 1", "notes master 1", "handout master".
     static QString PageName(PageId page);
     int MasterCount() const;
     QString SlideName(int slide) const;
+    // The number the slide shows as its slide number, and its ID: the one it has in the
+    // presentation as the office stores it (the office numbers its slides' IDs from 256 in
+    // their order when it writes a presentation).
+    int SlideNumber(int slide) const;
+    static int SlideId(int slide) { return 256 + slide; }
     void SetSlideName(int slide, const QString& name);
     // Every non-empty text of the page, read in one call.
     QList<PageText> PageTexts(PageId page) const;
@@ -243,10 +255,8 @@ public:
     // text there (each character the text keeps keeps its formatting); every one not to be left also
     // gets the font when fontName is not empty. A changed text that holds fields is given to rewrite
     // once more on its own, with each field as U+FFFC, so that only its changed stretches are written
-    // and the fields stay. With dissolveGroups every group lying directly on the page is then
-    // dissolved into its members.
-    void RewritePageTexts(PageId page, const std::function<void(QList<PageText>&)>& rewrite, const QString& fontName,
-                          bool dissolveGroups);
+    // and the fields stay. The page's shapes, their order and their groups stay as they are.
+    void RewritePageTexts(PageId page, const std::function<void(QList<PageText>&)>& rewrite, const QString& fontName);
     // False when the slide's texts were last rewritten with no chart or other embedded object
     // met on it (at any depth); true otherwise.
     bool SlideMayHoldCharts(int slide) const;

@@ -41,6 +41,7 @@ struct PresentationPages {
     bool outlineRead = false;
     int masterCount = 0;
     QStringList slideNames;
+    QList<int> slideNumbers;
     // The slides whose last text walk met no chart or other embedded object.
     std::set<int> slidesWithoutObjects;
 };
@@ -67,11 +68,13 @@ PresentationPages& OutlineOf(OfficeDocument::Impl& document)
 {
     PresentationPages& pages = PagesOf(document);
     if (!pages.outlineRead) {
-        std::tie(pages.masterCount, pages.slideNames) =
+        std::tie(pages.masterCount, pages.slideNames, pages.slideNumbers) =
             RunOperation(document, "PresentationOutline", QStringLiteral("Slides of ") + document.path, {}, [](const Any& answer) {
-                const Sequence<Any> outline = AnswerValues(answer, 2);
-                return std::pair(int(AnswerAs<sal_Int32>(outline[0])),
-                                 ToQStringList(AnswerAs<Sequence<rtl::OUString>>(outline[1])));
+                const Sequence<Any> outline = AnswerValues(answer, 3);
+                const Sequence<sal_Int32> numbers = AnswerAs<Sequence<sal_Int32>>(outline[2]);
+                return std::tuple(int(AnswerAs<sal_Int32>(outline[0])),
+                                  ToQStringList(AnswerAs<Sequence<rtl::OUString>>(outline[1])),
+                                  QList<int>(numbers.begin(), numbers.end()));
             });
         pages.outlineRead = true;
     }
@@ -118,6 +121,12 @@ QString OfficeDocument::SlideName(int slide) const
     return names.at(slide);
 }
 
+int OfficeDocument::SlideNumber(int slide) const
+{
+    SlideName(slide);  // throws for a slide that does not exist
+    return OutlineOf(*m_impl).slideNumbers.value(slide, slide + 1);
+}
+
 void OfficeDocument::SetSlideName(int slide, const QString& name)
 {
     TEZDESK_DOCUMENT_CALL(QStringLiteral("Slide name")) {
@@ -143,7 +152,7 @@ QList<OfficeDocument::PageText> OfficeDocument::PageTexts(PageId page) const
 }
 
 void OfficeDocument::RewritePageTexts(PageId page, const std::function<void(QList<PageText>&)>& rewrite,
-                                      const QString& fontName, bool dissolveGroups)
+                                      const QString& fontName)
 {
     RequireOpen(m_impl.get());
     const QString what = QStringLiteral("Texts of %1 of %2").arg(PageName(page), Path());
@@ -167,7 +176,6 @@ void OfficeDocument::RewritePageTexts(PageId page, const std::function<void(QLis
                        {"Index", Any(sal_Int32(page.index))},
                        {"First", Any(first)},
                        {"Font", Any(ToOUString(fontName))},
-                       {"DissolveGroups", Any(dissolveGroups)},
                        {"Rewrite", Any(callback)}}),
             [](const Any& answer) {
                 const Sequence<Any> result = AnswerValues(answer, 2);

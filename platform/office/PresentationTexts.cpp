@@ -4,11 +4,13 @@
 #include "platform/office/TextSpans.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
-#include <com/sun/star/drawing/XShapeGrouper.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/presentation/XHandoutMasterSupplier.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
 #include <com/sun/star/table/XTable.hpp>
@@ -56,12 +58,24 @@ int PresentationTypeCode(const QString& type, const Reference<css::drawing::XSha
     return code;
 }
 
+// Whether the shape is a placeholder still empty, showing the office's prompt in place of text.
+bool ShowsPrompt(const Reference<css::uno::XInterface>& object)
+{
+    const Reference<css::beans::XPropertySet> properties(object, UNO_QUERY);
+    if (!properties.is() || !properties->getPropertySetInfo()->hasPropertyByName("IsEmptyPresentationObject"))
+        return false;
+    bool empty = false;
+    properties->getPropertyValue("IsEmptyPresentationObject") >>= empty;
+    return empty;
+}
+
 void AppendText(const Reference<css::uno::XInterface>& object, const PageText& where, PageFinds& finds)
 {
     Reference<css::text::XText> text(object, UNO_QUERY);
     if (!text.is())
         return;
     FoundText found{where, text};
+    found.where.prompt = ShowsPrompt(object);
     found.where.text = ToQString(text->getString());
     if (!found.where.text.isEmpty())
         finds.texts.push_back(std::move(found));
@@ -78,8 +92,25 @@ void WritePageText(const Reference<css::text::XText>& text, TextModel model, con
         SetFont(text, fontName);
 }
 
-// Rewrites the texts found, through the callback, and writes those that changed.
-void RewriteFound(const std::vector<FoundText>& found, const OperationArguments& arguments, const QString& fontName)
+// A text laid out on the first master and taken away again (see RewritePageTextsOperation).
+void LayOutOnMaster(const Reference<css::lang::XComponent>& document)
+{
+    const Reference<css::container::XIndexAccess> masters = MastersOf(document);
+    Reference<css::drawing::XShapes> master;
+    if (masters->getCount() == 0 || !(masters->getByIndex(0) >>= master) || !master.is())
+        return;
+    const Reference<css::drawing::XShape> text(
+        Reference<css::lang::XMultiServiceFactory>(document, UNO_QUERY_THROW)->createInstance("com.sun.star.drawing.TextShape"),
+        UNO_QUERY_THROW);
+    master->add(text);
+    Reference<css::beans::XPropertySet>(text, UNO_QUERY_THROW)->setPropertyValue("TextAutoGrowHeight", Any(true));
+    Reference<css::text::XText>(text, UNO_QUERY_THROW)->setString(" ");
+    master->remove(text);
+}
+
+// Rewrites the texts found, through the callback, and writes those that changed; true when
+// any text was written or given the font.
+bool RewriteFound(const std::vector<FoundText>& found, const OperationArguments& arguments, const QString& fontName)
 {
     QList<PageText> texts;
     texts.reserve(qsizetype(found.size()));
@@ -97,6 +128,7 @@ void RewriteFound(const std::vector<FoundText>& found, const OperationArguments&
     for (qsizetype k = 0; k < texts.size(); ++k)
         if (!texts.at(k).leave && !texts.at(k).text.isNull() && texts.at(k).text != found.at(size_t(k)).where.text)
             models[size_t(k)] = ModelOfText(found.at(size_t(k)).text);
+    bool wrote = false;
     for (qsizetype k = 0; k < texts.size(); ++k) {
         const PageText& read = found.at(size_t(k)).where;
         const auto convert = [&](const QString& text) {
@@ -105,22 +137,11 @@ void RewriteFound(const std::vector<FoundText>& found, const OperationArguments&
             const PageText done = rewrite({again}).value(0);
             return done.leave ? QString() : done.text;
         };
-        WritePageText(found.at(size_t(k)).text, std::move(models[size_t(k)]), read.text, texts.at(k), fontName, convert);
+        const PageText& change = texts.at(k);
+        wrote = wrote || (!change.leave && (!fontName.isEmpty() || (!change.text.isNull() && change.text != read.text)));
+        WritePageText(found.at(size_t(k)).text, std::move(models[size_t(k)]), read.text, change, fontName, convert);
     }
-}
-
-void DissolveGroups(const Reference<css::drawing::XDrawPage>& page)
-{
-    const Reference<css::container::XIndexAccess> shapes(page, UNO_QUERY_THROW);
-    std::vector<Reference<css::drawing::XShapeGroup>> groups;
-    for (sal_Int32 i = 0, n = shapes->getCount(); i < n; ++i) {
-        const Reference<css::drawing::XShape> shape = ShapeAt(shapes, i);
-        if (shape.is() && PresentationTypeCode(ToQString(ShapeTypeOf(shape)), shape) == kShapeGroup)
-            groups.emplace_back(shape, UNO_QUERY_THROW);
-    }
-    const Reference<css::drawing::XShapeGrouper> grouper(page, UNO_QUERY_THROW);
-    for (const auto& group : groups)
-        grouper->ungroup(group);
+    return wrote;
 }
 
 }  // namespace
@@ -182,8 +203,6 @@ void CollectTexts(const Reference<css::container::XIndexAccess>& shapes, sal_Int
         case kShapeFormControl:
             break;
         case kShapeGroup: {
-            if (path.isEmpty())
-                finds.groups.emplace_back(shape, UNO_QUERY_THROW);
             const Reference<css::container::XIndexAccess> members(shape, UNO_QUERY_THROW);
             CollectTexts(members, 0, members->getCount(), where.path, finds);
             break;
@@ -229,10 +248,12 @@ Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document, 
     CollectTexts(Reference<css::container::XIndexAccess>(drawPage, UNO_QUERY_THROW), first, last, {}, finds);
     // (Locking the presentation's controllers meanwhile would save a little, but the office
     // then loses the font given to a table cell.)
-    if (!finds.texts.empty())
-        RewriteFound(finds.texts, arguments, ToQString(Argument<rtl::OUString>(arguments, "Font")));
-    if (last == count && Argument<bool>(arguments, "DissolveGroups"))
-        DissolveGroups(drawPage);
+    const bool wrote = !finds.texts.empty() && RewriteFound(finds.texts, arguments, ToQString(Argument<rtl::OUString>(arguments, "Font")));
+    // Laying out a text on a slide or a notes page leaves the office working out page fields
+    // (date, footer, slide number) for that page, and a master's fields would then be stored
+    // as that page shows them; laying out one on a master gives them back their own form.
+    if (wrote && (page.kind == PageKind::Slide || page.kind == PageKind::SlideNotes))
+        LayOutOnMaster(document);
     const Any result[] = {Any(count), Any(finds.objects)};
     return Any(Sequence<Any>(result, 2));
 }
@@ -241,11 +262,16 @@ Any PresentationOutlineOperation(const Reference<css::lang::XComponent>& documen
 {
     const Reference<css::container::XIndexAccess> slides = SlidesOf(document);
     Sequence<rtl::OUString> names(slides->getCount());
-    rtl::OUString* name = names.getArray();
-    for (sal_Int32 i = 0; i < names.getLength(); ++i)
-        *name++ = Reference<css::container::XNamed>(slides->getByIndex(i), UNO_QUERY_THROW)->getName();
-    const Any outline[] = {Any(MastersOf(document)->getCount()), Any(names)};
-    return Any(Sequence<Any>(outline, 2));
+    Sequence<sal_Int32> numbers(slides->getCount());
+    for (sal_Int32 i = 0; i < names.getLength(); ++i) {
+        const Reference<css::container::XNamed> slide(slides->getByIndex(i), UNO_QUERY_THROW);
+        names.getArray()[i] = slide->getName();
+        sal_Int32 number = i + 1;
+        Reference<css::beans::XPropertySet>(slide, UNO_QUERY_THROW)->getPropertyValue("Number") >>= number;
+        numbers.getArray()[i] = number;
+    }
+    const Any outline[] = {Any(MastersOf(document)->getCount()), Any(names), Any(numbers)};
+    return Any(Sequence<Any>(outline, std::size(outline)));
 }
 
 Any PageTextsToAny(const QList<PageText>& texts)
@@ -255,7 +281,7 @@ Any PageTextsToAny(const QList<PageText>& texts)
     for (const PageText& text : texts) {
         const Sequence<sal_Int32> path(text.path.constData(), sal_Int32(text.path.size()));
         const Any fields[] = {Any(path), Any(sal_Int32(text.row)), Any(sal_Int32(text.column)), Any(sal_Int32(text.typeCode)),
-                              text.text.isNull() ? Any() : Any(ToOUString(text.text)), Any(text.leave)};
+                              text.text.isNull() ? Any() : Any(ToOUString(text.text)), Any(text.leave), Any(text.prompt)};
         *out++ <<= Sequence<Any>(fields, std::size(fields));
     }
     return Any(items);
@@ -269,7 +295,7 @@ QList<PageText> PageTextsFromAny(const Any& any)
     texts.reserve(items.getLength());
     for (const Any& item : items) {
         Sequence<Any> fields;
-        if (!(item >>= fields) || fields.getLength() != 6)
+        if (!(item >>= fields) || fields.getLength() != 7)
             throw css::uno::RuntimeException("a page text that cannot be read");
         PageText text;
         Sequence<sal_Int32> path;
@@ -287,6 +313,7 @@ QList<PageText> PageTextsFromAny(const Any& any)
         if (fields[4] >>= string)
             text.text = ToQString(string);
         fields[5] >>= text.leave;
+        fields[6] >>= text.prompt;
         texts.append(text);
     }
     return texts;

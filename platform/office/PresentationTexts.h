@@ -9,7 +9,6 @@
 
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
-#include <com/sun/star/drawing/XShapeGroup.hpp>
 #include <com/sun/star/text/XText.hpp>
 
 #include <vector>
@@ -30,10 +29,9 @@ struct FoundText {
     Reference<css::text::XText> text;
 };
 
-// What a walk over a page finds: its texts and the groups lying directly on it.
+// What a walk over a page finds: its texts.
 struct PageFinds {
     std::vector<FoundText> texts;
-    std::vector<Reference<css::drawing::XShapeGroup>> groups;
     bool objects = false;  // a chart or another embedded object met
 };
 
@@ -52,14 +50,13 @@ constexpr sal_Int32 kShapesPerCall = 200;
 // changes them in place and keeps their number; a changed text that holds fields is given to
 // it once more alone, with each field as U+FFFC) and written back stretch by stretch (a text
 // to be left, or whose text is null, is not written), each one not left with the font
-// "Font". With "DissolveGroups", after the page's last shapes the groups lying directly on it
-// are dissolved. Returns the page's shape count and whether a chart or other embedded object
-// was met among these shapes, as a sequence of two.
+// "Font". Returns the page's shape count and whether a chart or other embedded object was met
+// among these shapes, as a sequence of two.
 css::uno::Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document,
                                         const OperationArguments& arguments);
 
-// The operation "PresentationOutline": the number of masters and every slide's name, as a
-// sequence of the count and a sequence of the names.
+// The operation "PresentationOutline": the number of masters, every slide's name and every
+// slide's number, as a sequence of the count, a sequence of the names and one of the numbers.
 css::uno::Any PresentationOutlineOperation(const Reference<css::lang::XComponent>& document,
                                            const OperationArguments& arguments);
 

@@ -16,6 +16,8 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/util/CellProtection.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
 
 #include <QSet>
 
@@ -26,6 +28,26 @@ namespace office {
 namespace {
 
 using Cell = std::pair<sal_Int32, sal_Int32>;  // row, column
+
+// The text cells that the sheet's protection keeps from being written: none on a sheet that is
+// not protected.
+QSet<Cell> LockedCells(const Reference<css::sheet::XSpreadsheet>& sheet, const Reference<css::sheet::XSheetCellRanges>& texts)
+{
+    QSet<Cell> cells;
+    if (!Reference<css::util::XProtectable>(sheet, UNO_QUERY_THROW)->isProtected())
+        return cells;
+    const Reference<css::table::XCellRange> range(sheet, UNO_QUERY_THROW);
+    for (const css::table::CellRangeAddress& address : texts->getRangeAddresses())
+        for (sal_Int32 row = address.StartRow; row <= address.EndRow; ++row)
+            for (sal_Int32 column = address.StartColumn; column <= address.EndColumn; ++column) {
+                css::util::CellProtection protection;
+                Reference<css::beans::XPropertySet>(range->getCellByPosition(column, row), UNO_QUERY_THROW)
+                        ->getPropertyValue("CellProtection") >>= protection;
+                if (protection.IsLocked)
+                    cells.insert({row, column});
+            }
+    return cells;
+}
 
 // The cells written through their own text: those whose text has more than one formatting
 // run, and those with a note.
@@ -56,21 +78,22 @@ TextCellBlock SubBlock(const TextCellBlock& range, sal_Int32 firstRow, sal_Int32
     return block;
 }
 
-// A text range cut so that each cell of its own is a block of its own: rows without one stay
-// together, a row with one is cut around it.
-void AppendCut(const TextCellBlock& range, const QSet<Cell>& own, QList<TextCellBlock>& blocks)
+// A text range cut so that each cell of its own and each locked cell is a block of its own:
+// rows without one stay together, a row with one is cut around it.
+void AppendCut(const TextCellBlock& range, const QSet<Cell>& own, const QSet<Cell>& locked, QList<TextCellBlock>& blocks)
 {
     const sal_Int32 lastRow = range.firstRow + range.rows - 1;
     const sal_Int32 lastColumn = range.firstColumn + range.columns - 1;
-    const auto rowHasOwn = [&](sal_Int32 row) {
+    const auto alone = [&](sal_Int32 row, sal_Int32 column) { return own.contains({row, column}) || locked.contains({row, column}); };
+    const auto rowHasOne = [&](sal_Int32 row) {
         for (sal_Int32 column = range.firstColumn; column <= lastColumn; ++column)
-            if (own.contains({row, column}))
+            if (alone(row, column))
                 return true;
         return false;
     };
     sal_Int32 bandStart = range.firstRow;
     for (sal_Int32 row = range.firstRow; row <= lastRow + 1; ++row) {
-        if (row <= lastRow && !rowHasOwn(row))
+        if (row <= lastRow && !rowHasOne(row))
             continue;
         if (bandStart < row)
             blocks.append(SubBlock(range, bandStart, row - 1, range.firstColumn, lastColumn));
@@ -79,13 +102,14 @@ void AppendCut(const TextCellBlock& range, const QSet<Cell>& own, QList<TextCell
             break;
         sal_Int32 segmentStart = range.firstColumn;
         for (sal_Int32 column = range.firstColumn; column <= lastColumn + 1; ++column) {
-            if (column <= lastColumn && !own.contains({row, column}))
+            if (column <= lastColumn && !alone(row, column))
                 continue;
             if (segmentStart < column)
                 blocks.append(SubBlock(range, row, row, segmentStart, column - 1));
             if (column <= lastColumn) {
                 blocks.append(SubBlock(range, row, row, column, column));
-                blocks.last().ownText = true;
+                blocks.last().ownText = own.contains({row, column});
+                blocks.last().locked = locked.contains({row, column});
             }
             segmentStart = column + 1;
         }
@@ -138,6 +162,7 @@ QList<TextCellBlock> TextCellsOf(const Reference<css::sheet::XSpreadsheet>& shee
     Reference<css::container::XIndexAccess> rangeList(ranges, UNO_QUERY_THROW);
     const sal_Int32 count = rangeList->getCount();
     QSet<Cell> own = count > 0 ? OwnTextCells(query) : QSet<Cell>();
+    const QSet<Cell> locked = count > 0 ? LockedCells(sheet, ranges) : QSet<Cell>();
     const Reference<css::table::XCellRange> cells(sheet, UNO_QUERY_THROW);
     for (sal_Int32 i = 0; i < count; ++i) {
         Reference<css::sheet::XCellRangeData> data(rangeList->getByIndex(i), UNO_QUERY_THROW);
@@ -166,10 +191,10 @@ QList<TextCellBlock> TextCellsOf(const Reference<css::sheet::XSpreadsheet>& shee
                 ToQString(Reference<css::text::XText>(cells->getCellByPosition(column, row), UNO_QUERY_THROW)->getString());
             own.insert({row, column});
         }
-        if (own.isEmpty())
+        if (own.isEmpty() && locked.isEmpty())
             blocks.append(block);
         else
-            AppendCut(block, own, blocks);
+            AppendCut(block, own, locked, blocks);
     }
     return blocks;
 }
@@ -180,7 +205,7 @@ Any TextCellBlocksToAny(const QList<TextCellBlock>& blocks)
     Any* out = items.getArray();
     for (const TextCellBlock& block : blocks) {
         const Any fields[] = {Any(sal_Int32(block.firstRow)), Any(sal_Int32(block.firstColumn)), Any(sal_Int32(block.rows)),
-                              Any(sal_Int32(block.columns)), Any(ToSequence(block.texts)), Any(block.ownText)};
+                              Any(sal_Int32(block.columns)), Any(ToSequence(block.texts)), Any(block.ownText), Any(block.locked)};
         *out++ <<= Sequence<Any>(fields, std::size(fields));
     }
     return Any(items);
@@ -196,9 +221,9 @@ QList<TextCellBlock> TextCellBlocksFromAny(const Any& any)
         sal_Int32 numbers[4] = {};
         Sequence<rtl::OUString> texts;
         TextCellBlock block;
-        if (!(item >>= fields) || fields.getLength() != 6 || !(fields[0] >>= numbers[0]) || !(fields[1] >>= numbers[1]) ||
+        if (!(item >>= fields) || fields.getLength() != 7 || !(fields[0] >>= numbers[0]) || !(fields[1] >>= numbers[1]) ||
             !(fields[2] >>= numbers[2]) || !(fields[3] >>= numbers[3]) || !(fields[4] >>= texts) ||
-            !(fields[5] >>= block.ownText))
+            !(fields[5] >>= block.ownText) || !(fields[6] >>= block.locked))
             throw css::uno::RuntimeException("a block of cells that cannot be read");
         block.firstRow = int(numbers[0]);
         block.firstColumn = int(numbers[1]);
@@ -267,7 +292,8 @@ Any SetSheetTextCellsOperation(const Reference<css::lang::XComponent>& document,
     const TextConversion convert = ConversionThroughCallback(arguments, "Convert");
     return WithCellLayoutHeld(document, arguments, [&] {
         for (const TextCellBlock& block : blocks)
-            WriteBlock(cells, block, convert);
+            if (!block.locked)
+                WriteBlock(cells, block, convert);
     });
 }
 

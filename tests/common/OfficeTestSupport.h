@@ -4,9 +4,12 @@
 // fixture files kept with the tests.
 #include "common/RtfDocuments.h"
 #include "core/Log.h"
+#include "core/dlgProgress.h"
 #include "platform/CodePage.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -40,6 +43,58 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_old;
+};
+
+// While alive, the run log is switched on and written to a file of its own.
+class RunLogFile {
+public:
+    RunLogFile() : m_oldFile(gsLogFile), m_oldOn(gbRunLog)
+    {
+        gsLogFile = m_dir.filePath(QStringLiteral("tezdesk.LOG"));
+        gbRunLog = true;
+    }
+    ~RunLogFile()
+    {
+        gsLogFile = m_oldFile;
+        gbRunLog = m_oldOn;
+    }
+    // The lines written, each without its time stamp.
+    QStringList lines() const
+    {
+        QFile file(gsLogFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QString& line : FromSystemCodePage(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            lines.append(line.section(QStringLiteral(" => "), 1));
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldFile;
+    bool m_oldOn;
+};
+
+// The texts the progress dialog's sheet or slide label showed at each step of its bar, each
+// change once, and the text it shows at the end.
+class SheetLabelSteps {
+public:
+    explicit SheetLabelSteps(DlgProgress& dialog) : m_dialog(dialog)
+    {
+        m_watch = QObject::connect(dialog.ProgressBar1, &QProgressBar::valueChanged, [this] {
+            const QString text = m_dialog.lblWSheet->text();
+            if (!text.isEmpty() && (m_texts.isEmpty() || m_texts.last() != text))
+                m_texts.append(text);
+        });
+    }
+    ~SheetLabelSteps() { QObject::disconnect(m_watch); }
+    QStringList texts() const { return m_texts + QStringList{m_dialog.lblWSheet->text()}; }
+
+private:
+    DlgProgress& m_dialog;
+    QMetaObject::Connection m_watch;
+    QStringList m_texts;
 };
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)

@@ -411,6 +411,45 @@ private slots:
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("軟件Hello\nWorld\t!"), QStringLiteral("鼠標")}));
     }
 
+    // A real workbook with a protected sheet, one cell locked and one not: the writable cell is
+    // converted, the locked one left and named in the run log; the workbook does not fail.
+    void protectedSheetKeepsItsLockedCells()
+    {
+        office_tests::RunLogFile runLog;
+        const QString input = QFINDTESTDATA("data/protected_sheet.xlsx");
+        const QString output = newName(QStringLiteral(".xlsx"));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QCOMPARE(m_log->procedures(), QStringList{});
+        office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
+        QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("锁定的软件"), QStringLiteral("可寫的軟件")}));
+        QCOMPARE(runLog.lines().filter(QStringLiteral("Protected")), QStringList{QStringLiteral(" ..Protected Cell:$A$1")});
+    }
+
+    // A real workbook with a chart sheet (the office holds it as a sheet with its chart): the
+    // chart's title, the cell a series takes its name from and the chart sheet's name are converted;
+    // the progress dialog names each sheet as it goes, and nothing at the end.
+    void chartSheetConverted()
+    {
+        office_tests::RunLogFile runLog;
+        dlgProgress().lblWSheet->clear();
+        office_tests::SheetLabelSteps shown(dlgProgress());
+        const QString input = QFINDTESTDATA("data/chart_sheet.xlsx");
+        const QString output = newName(QStringLiteral(".xlsx"));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QCOMPARE(m_log->procedures(), QStringList{});
+        QCOMPARE(shown.texts(), (QStringList{QStringLiteral("Sheet(1)"), QStringLiteral("Sheet(2)"), QString()}));
+        QCOMPARE(runLog.lines().filter(QStringLiteral("WorkBook")).value(0),
+                 QStringLiteral("WorkBook Opened:") + input + QStringLiteral(", SaveAs:") + output);
+
+        office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
+        QCOMPARE(book.SheetCount(), 2);
+        QCOMPARE(book.SheetName(1), QStringLiteral("圖表"));
+        QVERIFY(CellTexts(book, 0).contains(QStringLiteral("熊貓")));
+        const QList<office::OfficeDocument::ChartTexts> charts = book.SheetCharts(1);
+        QCOMPARE(charts.size(), 1);
+        QCOMPARE(ChartTextsOf(charts.at(0)).value(0), QStringLiteral("野生動物數量"));
+    }
+
     void slideAndNotesConverted()
     {
         const QString fodp = newName(QStringLiteral(".fodp"));

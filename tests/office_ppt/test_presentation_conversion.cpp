@@ -167,7 +167,7 @@ private:
                     footers += footer;
                     text.text = footer ? masterText : QString();
                 }
-            }, QString(), false);
+            }, QString());
             if (footers != 1)
                 return QString();
         }
@@ -186,8 +186,8 @@ private slots:
     void cleanup() { m_log.reset(); }
     void cleanupTestCase() { office_session::StopProgramOffice(); }
 
-    // Every place of the deck is converted and carries the output font; the group on the
-    // slide is dissolved into its members; "*" stays; the bar moves 10, 20, then one step a
+    // Every place of the deck is converted and carries the output font; the groups on the
+    // slide stay groups, their members converted in place; "*" stays; the bar moves 10, 20, then one step a
     // slide; the source is untouched.
     void everyPlaceOfTheDeckConverted()
     {
@@ -225,9 +225,9 @@ private slots:
         QCOMPARE(Texts(texts), (QStringList{QStringLiteral("標題軟件"), QStringLiteral("表格軟件"), QStringLiteral("鼠標"),
                                             QStringLiteral("網絡"), QStringLiteral("組合軟件"), QStringLiteral("內層鼠標"),
                                             QStringLiteral("x"), QStringLiteral("*")}));
-        // The outer group is gone; the inner one became a shape of the slide and kept its members.
-        QCOMPARE(texts.at(4).path.size(), 1);
-        QCOMPARE(texts.at(5).path.size(), 2);
+        // Both groups are still there, the inner one inside the outer one.
+        QCOMPARE(texts.at(4).path, (QList<int>{2, 0}));
+        QCOMPARE(texts.at(5).path, (QList<int>{2, 1, 0}));
         QCOMPARE(Texts(deck.PageTexts({PageKind::SlideNotes, 0})).filter(QStringLiteral("備註")),
                  QStringList{QStringLiteral("備註鼠標")});
         QCOMPARE(Texts(deck.PageTexts({PageKind::Slide, 2})), QStringList{QStringLiteral("第3頁軟件")});
