@@ -109,6 +109,8 @@ public:
         const FileState state = FileStateOf(path);
         if (path == m_path && (state == m_state || (!state.valid && !m_state.valid)))
             return;
+        if (path != m_path && !m_pending.isEmpty())
+            flush(); // what waits belongs to the folder it was written for
         m_path = path;
         m_entries.clear();
         m_lines = 0;
@@ -121,17 +123,17 @@ public:
             ::close(fd);
         }
         m_state = FileStateOf(path);
-        m_stale = !bytes.isEmpty() && !bytes.startsWith(kHeader);
-        if (m_stale)
-            return;
+        // A file that is no record is written anew from what is kept in memory.
+        const bool record = bytes.startsWith(kHeader);
+        const QByteArray lines = (record ? bytes.mid(kHeader.size()) : QByteArray()) + m_pending;
         // The lines not written yet count after the file's.
-        for (const QByteArray& line : (bytes.mid(kHeader.size()) + m_pending).split('\n')) {
+        for (const QByteArray& line : lines.split('\n')) {
             if (line.isEmpty())
                 continue;
             ++m_lines;
             takeLine(line);
         }
-        m_stale = m_lines > 2 * m_entries.size() + kSpareLines;
+        m_stale = (!bytes.isEmpty() && !record) || m_lines > 2 * m_entries.size() + kSpareLines;
     }
 
     const Written* find(const QByteArray& key) const
