@@ -381,6 +381,59 @@ private slots:
         QCOMPARE(ModeOf(kept), 0604);
     }
 
+    // The Word, Excel and PowerPoint runs keep the same rule for their documents: the office
+    // never gets a row whose output is a file of the user's; the row's own output of an
+    // earlier run it converts again.
+    void officeRunsWriteOverNoFileOfTheUsers_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Word") << "lstDoc" << "doc" << int(FileRowWord);
+        QTest::newRow("Excel") << "lstXls" << "xls" << int(FileRowExcel);
+        QTest::newRow("PowerPoint") << "lstPpt" << "ppt" << int(FileRowPowerPoint);
+    }
+    void officeRunsWriteOverNoFileOfTheUsers()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, extension);
+        QFETCH(int, type);
+        RunFixture f;
+        QStringList converted;
+        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, bool, bool, bool, bool) {
+            converted << out;
+            WriteFileBytes(out, "converted");
+            return true;
+        };
+        Office().InitWordApp = Office().InitExcelApp = Office().InitPowerPointApp = [] { return true; };
+        Office().ExitWordApp = Office().ExitExcelApp = Office().ExitPowerPointApp = [] {};
+        Office().ConvertDOC = Office().ConvertXLS = Office().ConvertPPT = convert;
+        const QString mine = f.makeFile(QStringLiteral("out/mine.") + extension, "the user's");
+        const QString fresh = f.path(QStringLiteral("out/new.") + extension);
+        auto rows = MakeEmptyFileGrid(grid);
+        const auto run = [&] {
+            rows->setRows(1);
+            AddRow(rows.get(), f.makeFile(QStringLiteral("in/a.") + extension, "A"), mine, type);
+            AddRow(rows.get(), f.makeFile(QStringLiteral("in/b.") + extension, "B"), fresh, type);
+            ModalScript modal;
+            modal.answer(vbOK);
+            if (type == FileRowWord)
+                ExecuteDocConv(rows.get(), true, true, false, false);
+            else if (type == FileRowExcel)
+                ExecuteXlsConv(rows.get(), true, true, false, false);
+            else
+                ExecutePPTConv(rows.get(), true, true, false, false);
+        };
+        run();
+        QCOMPARE(converted, QStringList{fresh});
+        QVERIFY(RowFailed(*rows, 1));
+        QCOMPARE(f.read(QStringLiteral("out/mine.") + extension), QByteArray("the user's"));
+        QVERIFY(f.errorLog().contains(ToSystemCodePage(mine + " is not replaced: it was there before and this row did not write it")));
+        run();
+        QCOMPARE(converted, (QStringList{fresh, fresh}));
+        QVERIFY(!RowFailed(*rows, 2));
+    }
+
     // A run first removes the program's own stale temporaries from the folders it writes
     // (and nothing else); an office row that ends leaves none of the office's files.
     void leftoversOfKilledRunsAreRemoved()
