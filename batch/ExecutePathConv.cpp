@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/OfficeAccess.h"
+#include "core/OutputRecord.h"
 #include "core/dlgProgress.h"
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
@@ -31,11 +32,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSet>
 
 #include <cstdlib>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -104,6 +107,8 @@ QString FolderRowRefusal(const QString& input, const QString& output)
         return QStringLiteral("%1 is not a folder (output %2)").arg(input, output);
     if (IsSameOrInsideFolder(output, input))
         return QStringLiteral("Output folder %1 lies in the input folder %2").arg(output, input);
+    if (output.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QStringLiteral("Output folder %1 is not written: its path goes up a folder (\"..\")").arg(output);
     QString existing = WithoutTrailingSlash(output);
     while (!existing.isEmpty() && !QFileInfo(existing).exists() && !QFileInfo(existing).isSymLink())
         existing = existing.contains(QLatin1Char('/')) ? existing.left(std::max<qsizetype>(1, existing.lastIndexOf(QLatin1Char('/')))) : QString();
@@ -235,6 +240,17 @@ bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, con
 // those the walk made (with their parents) where nothing was.
 class OutputFolders {
 public:
+    explicit OutputFolders(const QString& root) : m_root(QFile::encodeName(root)) {}
+    // Why no file may go into the folder ("" when they may): it leads out of the root.
+    QString refusal(const QString& folder)
+    {
+        const auto known = m_refusals.constFind(folder);
+        if (known != m_refusals.constEnd())
+            return *known;
+        const QString why = TreeFolderRefusal(QFile::encodeName(folder), m_root);
+        m_refusals.insert(folder, why);
+        return why;
+    }
     // Whether the folder is there now: made quietly when nothing was in its place.
     bool ready(const QString& folder)
     {
@@ -252,8 +268,50 @@ public:
     bool made(const QString& folder) const { return m_made.contains(folder); }
 
 private:
+    QByteArray m_root;
+    QHash<QString, QString> m_refusals;
     QSet<QString> m_existing, m_made;
 };
+
+// The files of a tree whose names the file-name encoding cannot show, after the others:
+// each written under its own bytes by convert (true when it copied the file unchanged), or
+// refused with a record. Those that cannot be written are recorded together, with a count.
+// Adds to skipped and failed, and moves the progress bar on.
+void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, const TreeFiles& tree,
+                             RunInputs& inputs, const std::function<bool(const QByteArray&, const QByteArray&)>& convert,
+                             int& skipped, int& failed)
+{
+    DlgProgress& progress = dlgProgress();
+    const int total = tree.files.count() + static_cast<int>(tree.undecodable.size());
+    int leftOut = 0;
+    for (int n = 0; n < tree.undecodable.size(); ++n) {
+        const QByteArray& file = tree.undecodable.at(n);
+        const QByteArray output = NativeOutput(inFolder, outFolder, file);
+        QString refusal = TreeFolderRefusal(output.left(output.lastIndexOf('/')), QFile::encodeName(outFolder));
+        refusal = refusal.isEmpty() ? OutputReplaceRefusal(file, output) : TreeOutputRefusal(ShownPath(output), refusal);
+        if (!refusal.isEmpty()) {
+            ++failed;
+            LogRowFailure(kRunName, ShownPath(file), refusal);
+            continue;
+        }
+        try {
+            if (convert(file, output))
+                ++skipped;
+            inputs.noteWrittenNative(output);
+            NoteOutputWritten(file, output);
+        } catch (const RuntimeError&) {
+            ++leftOut;
+        }
+        progress.ProgressBar1->setValue(100 * (tree.files.count() + n + 1) / total);
+    }
+    if (leftOut > 0) {
+        ++failed;
+        LogRowFailure(kRunName, inFolder,
+                      QStringLiteral("%1 of %2 files whose names are not valid in the file-name encoding were left out")
+                          .arg(leftOut)
+                          .arg(tree.undecodable.size()));
+    }
+}
 
 // One folder tree, its files listed already: the body of ConvertPath.
 bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFiles& tree, RunInputs& inputs,
@@ -271,7 +329,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
         // whether its output lies in a folder this walk made.
         std::vector<char> copied(static_cast<size_t>(files.count()), 0);
         std::vector<char> inMadeFolder(static_cast<size_t>(files.count()), 0);
-        OutputFolders folders;
+        OutputFolders folders(outFolder);
         InOrderItems items;
         items.count = files.count();
         // No input of the tree is an output of it (refused before the walk), so no file waits
@@ -280,6 +338,8 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             const QString& file = files.at(n);
             const QString output = JoinPath(outFolder, RelativeIn(root, file));
             const QString folder = QFileInfo(output).path();
+            if (const QString outside = folders.refusal(folder); !outside.isEmpty())
+                return ItemPlan::settled(TreeOutputRefusal(output, outside));
             // A folder the walk made holds no file but the walk's own outputs, one for each
             // input: an output there replaces nothing.
             const bool fresh = folders.made(folder);
@@ -297,7 +357,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             if (!officeRoute && (fresh || folders.ready(folder))) {
                 if (!fresh) {
                     try {
-                        CheckOutputReplaceable(output);
+                        CheckOutputReplaceable(file, output);
                     } catch (const RuntimeError& e) {
                         return ItemPlan::settled(e.description().isNull() ? QStringLiteral("") : e.description());
                     }
@@ -314,7 +374,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             // EnsureOutputFolder records), on this thread in their turn.
             return ItemPlan::onInterface([&, n, file, output, officeRoute] {
                 progress.labFile->setText(file);
-                CheckOutputReplaceable(output);
+                CheckOutputReplaceable(file, output);
                 EnsureOutputFolder(output);
                 const RowLeftovers leftovers = LeftoversBefore(file, output, officeRoute);
                 QCoreApplication::processEvents();
@@ -332,9 +392,11 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             const QString& file = files.at(n);
             progress.labFile->setText(file);
             if (outcome.succeeded()) {
+                const QString output = JoinPath(outFolder, RelativeIn(root, file));
+                NoteOutputWritten(file, output);
                 // An output in a folder the walk made is a new file, never an input of the run.
                 if (!inMadeFolder[static_cast<size_t>(n)])
-                    inputs.noteWritten(JoinPath(outFolder, RelativeIn(root, file)));
+                    inputs.noteWritten(output);
                 if (copied[static_cast<size_t>(n)])
                     ++skipped;
             } else {
@@ -345,27 +407,10 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             progress.ProgressBar1->setValue(100 * (n + 1) / total);
         };
         RunInOrder(items);
-        int leftOut = 0;
-        for (int n = 0; n < tree.undecodable.size(); ++n) {
-            const QByteArray& file = tree.undecodable.at(n);
-            const QByteArray output = NativeOutput(inFolder, outFolder, file);
-            try {
-                if (ConvertNativeTreeFile(file, output, outFolder, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag,
-                                          officeFlag, holds))
-                    ++skipped;
-                inputs.noteWrittenNative(output);
-            } catch (const RuntimeError&) {
-                ++leftOut;
-            }
-            progress.ProgressBar1->setValue(100 * (files.count() + n + 1) / total);
-        }
-        if (leftOut > 0) {
-            ++failed;
-            LogRowFailure(kRunName, inFolder,
-                          QStringLiteral("%1 of %2 files whose names are not valid in the file-name encoding were left out")
-                              .arg(leftOut)
-                              .arg(tree.undecodable.size()));
-        }
+        ConvertUndecodableFiles(inFolder, outFolder, tree, inputs, [&](const QByteArray& file, const QByteArray& output) {
+            return ConvertNativeTreeFile(file, output, outFolder, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag,
+                                         officeFlag, holds);
+        }, skipped, failed);
         RunLog(QStringLiteral("...Files In Path:%1, Skipped:%2").arg(total).arg(skipped));
         return failed == 0;
     } catch (...) {
@@ -393,6 +438,7 @@ QStringList ExistingOutputFolders(const QString& inFolder, const QString& outFol
 bool ConvertPath(const QString& inFolder, const QString& outFolder, bool bCode, bool bPhrase, bool bB52GB, bool bL2R,
                  const QStringList& extList, bool tagFlag, bool officeFlag)
 {
+    const OutputRecordScope record;
     TreeFiles tree;
     FindAllFiles(inFolder, tree.files, tree.undecodable);
     RunInputs inputs;
@@ -416,6 +462,7 @@ bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
     if (grid->Rows() < 2)
         return false;
     BatchRunningScope running;
+    const OutputRecordScope record;
     MousePointerKeeper hourglass(vbHourglass);
     bool result = false;
     // One office for the whole run, quit when the run ends (also after a failure).

@@ -5,6 +5,7 @@
 #include "batch/FileRowRun.h"
 #include "batch/IntermediateFile.h"
 #include "batch/RowRoutes.h"
+#include "batch/SpecInputCheck.h"
 #include "core/dlgProgress.h"
 
 #include <QFile>
@@ -54,7 +55,9 @@ PoolWork SpecWordWork(const FileRowJob& job, int16_t convType, int16_t convOptio
 
 void ExecuteSpecConv(FlexGrid* grid, int16_t convType, int16_t convOption)
 {
-    RunFileRows(grid, {QStringLiteral("ExecuteSpecConv"), 4039}, [&](const FileRowJob& job) {
+    // An input that is not in the chosen encoding is not converted into garbage.
+    const auto inputCheck = [convType](const FileRowJob& job) { return CheckSpecInput(job, convType); };
+    RunFileRows(grid, {QStringLiteral("ExecuteSpecConv"), 4039, inputCheck}, [&](const FileRowJob& job) {
         if (job.rowWord & FileRowWord) {
             SpecWordRoute(job, convType, convOption);
         } else if (job.rowWord & FileRowText) {

@@ -13,6 +13,7 @@
 #include "core/Err.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/OutputRecord.h"
 #include "core/dlgProgress.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
@@ -22,6 +23,7 @@
 #include "TezCodes.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -70,6 +72,40 @@ QStringList OutputFoldersOfRun(FlexGrid* grid)
     return folders;
 }
 
+// Why the row may not write its output ("" when it may): a file it did not write stands
+// there, or an earlier row of the run writes the same output (claimed holds their places).
+QString OutputRefusalInRun(const FileRowJob& job, QSet<QString>& claimed)
+{
+    const QString refusal = OutputReplaceRefusal(job.input, job.output);
+    if (!refusal.isEmpty())
+        return refusal;
+    const QString place = ResolvedPath(job.output);
+    if (claimed.contains(place))
+        return QStringLiteral("%1 is not written: an earlier row of this run writes it").arg(job.output);
+    claimed.insert(place);
+    return QString();
+}
+
+// A row on the interface thread in its turn: the question about its input first, then its
+// route, with what the route leaves beside the output removed either way.
+void RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route)
+{
+    if (!check.question.isEmpty() && MsgBox(check.question, vbYesNo + vbQuestion + vbDefaultButton2, AppTitle()) != vbYes)
+        throw RuntimeError(errPathFileAccess, check.failure);
+    const bool officeRoute =
+        !(row.rowWord & FileRowText) && (row.rowWord & (FileRowWord | FileRowExcel | FileRowPowerPoint));
+    const RowLeftovers leftovers = LeftoversBefore(row.input, row.output, officeRoute);
+    try {
+        CheckOutputReplaceable(row.input, row.output);
+        EnsureOutputFolder(row.output);
+        route(row);
+    } catch (...) {
+        RemoveRowLeftovers(row.input, row.output, leftovers);
+        throw;
+    }
+    RemoveRowLeftovers(row.input, row.output, leftovers);
+}
+
 }  // namespace
 
 void LogRowFailure(const QString& runName, const QString& file, const QString& reason)
@@ -115,6 +151,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                  const FileRowPoolRoute& poolRoute)
 {
     BatchRunningScope running;
+    const OutputRecordScope record;
     DlgProgress& progress = dlgProgress();
     try {
         progress.show();
@@ -134,6 +171,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
         RemoveStaleTemporaries(OutputFoldersOfRun(grid));
         // A row whose output is its input fails without a record and stays where the view is.
         std::vector<char> oneFile(jobs.size(), 0);
+        QSet<QString> claimed;
         int handled = 0;
         InOrderItems items;
         items.count = total;
@@ -146,31 +184,21 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             }
             if (inputs.holds(job.output))
                 return ItemPlan::settled(QStringLiteral("the output %1 is an input of this run").arg(job.output));
-            PoolWork work = poolRoute ? poolRoute(job) : PoolWork();
-            if (work && OutputFolderMadeQuietly(job.output)) {
-                try {
-                    CheckOutputReplaceable(job.output);
-                } catch (const RuntimeError& e) {
-                    return ItemPlan::settled(e.description().isNull() ? QStringLiteral("") : e.description());
-                }
+            const QString refusal = OutputRefusalInRun(job, claimed);
+            if (!refusal.isEmpty())
+                return ItemPlan::settled(refusal);
+            const RowInputCheck check = setup.inputCheck ? setup.inputCheck(job) : RowInputCheck();
+            if (!check.failure.isEmpty() && (check.question.isEmpty() || gbSchedRun))
+                return ItemPlan::settled(check.failure);
+            // A row with a question waits for its turn on this thread.
+            PoolWork work = poolRoute && check.question.isEmpty() ? poolRoute(job) : PoolWork();
+            if (work && OutputFolderMadeQuietly(job.output))
                 return ItemPlan::pool(job.output, std::move(work));
-            }
-            return ItemPlan::onInterface([&, n] {
+            return ItemPlan::onInterface([&, n, check] {
                 const FileRowJob& row = jobs[n];
                 grid->setRow(row.row);
                 progress.labFile->setText(row.input);
-                const bool officeRoute = !(row.rowWord & FileRowText) &&
-                                         (row.rowWord & (FileRowWord | FileRowExcel | FileRowPowerPoint));
-                const RowLeftovers leftovers = LeftoversBefore(row.input, row.output, officeRoute);
-                try {
-                    CheckOutputReplaceable(row.output);
-                    EnsureOutputFolder(row.output);
-                    route(row);
-                } catch (...) {
-                    RemoveRowLeftovers(row.input, row.output, leftovers);
-                    throw;
-                }
-                RemoveRowLeftovers(row.input, row.output, leftovers);
+                RunRowOnInterface(row, check, route);
             });
         };
         items.finish = [&](int n, const ItemOutcome& outcome) {
@@ -182,6 +210,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                 FileListMarkRowFailed(grid, i);
             } else if (outcome.succeeded()) {
                 inputs.noteWritten(job.output);
+                NoteOutputWritten(job.input, job.output);
                 FileListMarkRowDone(grid, i);
                 KeepRowInView(grid, i, v);
             } else {

@@ -4,7 +4,8 @@
 // hands the row to the run's route, marks the row done or failed, selects it and keeps it in
 // view, sets the processed bit, moves the progress bar, and ends with the run's summary.
 // Rows the run's pool route takes convert several at once (InOrderRun); everything the
-// window shows and logs still happens row by row, in row order.
+// window shows and logs still happens row by row, in row order. A row writes over no file
+// but its own earlier output (core/OutputRecord.h), and no two rows write one output.
 #include "batch/InOrderRun.h"
 #include "core/Err.h"
 
@@ -33,9 +34,20 @@ public:
     using RuntimeError::RuntimeError;
 };
 
+// What a run's look at a row's input found before it converts the row: nothing (both
+// empty); a failure, with which the row fails; or a failure and a question, which is put to
+// the user in the row's turn: the row converts only after "是", and fails with the failure
+// after "否" and in an unattended run.
+struct RowInputCheck {
+    QString failure;
+    QString question;
+};
+using FileRowInputCheck = std::function<RowInputCheck(const FileRowJob&)>;
+
 struct FileRowRunSetup {
-    QString runName; // error-log name of the run ("ExecuteHtmlConv" ...)
-    int summaryId;   // first line of the summary (4031 ...)
+    QString runName;              // error-log name of the run ("ExecuteHtmlConv" ...)
+    int summaryId;                // first line of the summary (4031 ...)
+    FileRowInputCheck inputCheck = {}; // none: every input is taken as it is
 };
 
 // Runs every unprocessed row through route with the progress dialog loaded and shown once.

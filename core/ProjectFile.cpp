@@ -297,8 +297,10 @@ void PrjLstDirShow(FlexGrid* grid, ProjectReader& file, int count)
     });
 }
 
-bool PrjFileShow(const QString& path)
+bool PrjFileShow(const QString& path, bool* taken)
 {
+    if (taken)
+        *taken = false;
     if (path.isEmpty())
         return false;
     const ProjectLoadInProgress loading; // the scheduler's tick waits for its end
@@ -324,6 +326,8 @@ bool PrjFileShow(const QString& path)
         ClearFileLists();
         for (const auto& part : parts)
             part->ShowRows(file);
+        if (taken)
+            *taken = true;
         if (file.BadLines() == 0)
             return true;
         // What could be read was taken; the user learns that some lines were not.

@@ -14,7 +14,10 @@ class QComboBox;
 // True when the file was written.
 bool PrjFileSave(const QString& path);
 // Reads a project into the windows; an empty path does nothing. True when it was read whole.
-bool PrjFileShow(const QString& path);
+// *taken (when given) tells whether the file was taken as a project: read whole, or with
+// lines that could not be read passed over (the user is told); false after a format error
+// or a file that cannot be read, which may have left a part applied.
+bool PrjFileShow(const QString& path, bool* taken = nullptr);
 // Empties the file lists of the Word, Excel, PowerPoint and HTML windows.
 void ClearFileLists();
 

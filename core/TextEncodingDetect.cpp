@@ -136,31 +136,54 @@ std::optional<TextEncoding> UnmarkedUtf16(const QByteArray& bytes)
     return std::nullopt;
 }
 
+// What steps 1 to 4 of the rule found: the bytes read alike in every encoding (plain), an
+// encoding they decided, and the detector's answer when it is an 8-bit one (for step 5).
+struct FirstSteps {
+    bool plain = false;
+    std::optional<TextEncoding> decided;
+    std::optional<TextEncoding> answer;
+};
+
+FirstSteps RunFirstSteps(const QByteArray& bytes)
+{
+    FirstSteps steps;
+    bool marked = false;
+    const TextEncoding mark = MarkedEncoding(bytes, &marked);
+    if (marked) {
+        steps.decided = mark;
+        return steps;
+    }
+    const qsizetype high = std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+    const bool hasNul = bytes.contains('\0');
+    if (high == 0 && !hasNul) {
+        steps.plain = true;
+        return steps;
+    }
+    if (hasNul)
+        if ((steps.decided = UnmarkedUtf16(bytes)))
+            return steps;
+    const std::optional<TextEncoding> answer = DetectorAnswer(bytes);
+    if (answer && (IsCodePage(*answer) || *answer == TextEncoding::Utf8))
+        steps.answer = answer;
+    if (steps.answer && high >= kDetectorMinimum && Read(bytes, *steps.answer).clean)
+        steps.decided = steps.answer;
+    return steps;
+}
+
 } // namespace
 
 TextEncoding DetectTextEncoding(const QByteArray& bytes, TextEncoding preferred)
 {
-    bool marked = false;
-    const TextEncoding mark = MarkedEncoding(bytes, &marked);
-    if (marked)
-        return mark;
-    const qsizetype high = std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
-    const bool hasNul = bytes.contains('\0');
-    if (high == 0 && !hasNul)
+    const FirstSteps steps = RunFirstSteps(bytes);
+    if (steps.plain)
         return preferred;
-    if (hasNul)
-        if (const std::optional<TextEncoding> utf16 = UnmarkedUtf16(bytes))
-            return *utf16;
-
-    const std::optional<TextEncoding> answer = DetectorAnswer(bytes);
-    const bool answerIsEightBit = answer && (IsCodePage(*answer) || *answer == TextEncoding::Utf8);
-    if (answerIsEightBit && high >= kDetectorMinimum && Read(bytes, *answer).clean)
-        return *answer;
+    if (steps.decided)
+        return *steps.decided;
 
     // Candidates in the order that breaks the last ties.
     std::vector<TextEncoding> order{TextEncoding::Utf8, TextEncoding::Gb, TextEncoding::Big5};
-    if (answerIsEightBit)
-        std::stable_partition(order.begin(), order.end(), [&](TextEncoding e) { return e == *answer; });
+    if (steps.answer)
+        std::stable_partition(order.begin(), order.end(), [&](TextEncoding e) { return e == *steps.answer; });
     std::stable_partition(order.begin(), order.end(), [&](TextEncoding e) { return e == preferred; });
     Reading best = Read(bytes, order.front());
     for (auto it = order.begin() + 1; it != order.end(); ++it) {
@@ -169,6 +192,11 @@ TextEncoding DetectTextEncoding(const QByteArray& bytes, TextEncoding preferred)
             best = reading;
     }
     return best.encoding;
+}
+
+std::optional<TextEncoding> ConfidentTextEncoding(const QByteArray& bytes)
+{
+    return RunFirstSteps(bytes).decided;
 }
 
 QString DecodeDetectedText(const QByteArray& bytes, TextEncoding preferred, TextEncoding* found)

@@ -23,6 +23,10 @@
 // `preferred` is the code page the caller expects (Gb or Big5).
 TextEncoding DetectTextEncoding(const QByteArray& bytes, TextEncoding preferred = TextEncoding::Gb);
 
+// The encoding steps 1 to 4 decide (a mark, UTF-16 without a mark, or the detector's
+// answer that stands); nullopt when they leave it open.
+std::optional<TextEncoding> ConfidentTextEncoding(const QByteArray& bytes);
+
 // The text of a file's bytes in the encoding DetectTextEncoding finds (stored in *found).
 QString DecodeDetectedText(const QByteArray& bytes, TextEncoding preferred = TextEncoding::Gb,
                            TextEncoding* found = nullptr);

@@ -18,6 +18,24 @@ QString WithLfLineEnds(QString text)
     return text;
 }
 
+// How long the start and the end are that text and before have in common (not overlapping).
+struct UnchangedEnds {
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+};
+
+UnchangedEnds UnchangedEndsOf(const QString& text, const QString& before)
+{
+    const qsizetype shorter = std::min(text.size(), before.size());
+    UnchangedEnds ends;
+    while (ends.prefix < shorter && text[ends.prefix] == before[ends.prefix])
+        ++ends.prefix;
+    while (ends.suffix < shorter - ends.prefix &&
+           text[text.size() - 1 - ends.suffix] == before[before.size() - 1 - ends.suffix])
+        ++ends.suffix;
+    return ends;
+}
+
 // The kept codes of origin that still stand in text: those before the first and after the
 // last character where text and origin's text differ, moved to their place in text.
 QList<KeptCode> KeptCodesFor(const QString& text, const TextFileOrigin& origin)
@@ -25,24 +43,82 @@ QList<KeptCode> KeptCodesFor(const QString& text, const TextFileOrigin& origin)
     const QString& before = origin.text;
     if (origin.kept.isEmpty())
         return {};
-    const qsizetype shorter = std::min(text.size(), before.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && text[prefix] == before[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && text[text.size() - 1 - suffix] == before[before.size() - 1 - suffix])
-        ++suffix;
+    const UnchangedEnds same = UnchangedEndsOf(text, before);
     const qsizetype shift = text.size() - before.size();
     QList<KeptCode> kept;
     for (KeptCode code : origin.kept) {
-        if (code.position + code.length <= prefix) {
+        if (code.position + code.length <= same.prefix) {
             kept.append(code);
-        } else if (code.position >= before.size() - suffix) {
+        } else if (code.position >= before.size() - same.suffix) {
             code.position += shift;
             kept.append(code);
         }
     }
     return kept;
+}
+
+// The line ends of raw file text, one letter each (see TextFileOrigin), and whether the last
+// line has one.
+QByteArray LineEndsOf(const QString& raw, bool* lastLineEnded)
+{
+    QByteArray ends;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == QLatin1Char('\r') && i + 1 < raw.size() && raw[i + 1] == QLatin1Char('\n')) {
+            ends += 'R';
+            ++i;
+        } else if (raw[i] == QLatin1Char('\r')) {
+            ends += 'r';
+        } else if (raw[i] == QLatin1Char('\n')) {
+            ends += 'n';
+        }
+    }
+    *lastLineEnded = raw.endsWith(QLatin1Char('\r')) || raw.endsWith(QLatin1Char('\n'));
+    return ends;
+}
+
+QString LineEndText(char end)
+{
+    return end == 'n' ? QStringLiteral("\n") : end == 'r' ? QStringLiteral("\r") : QStringLiteral("\r\n");
+}
+
+// The line end the file used most ('R' when it had none).
+char CommonLineEnd(const QByteArray& ends)
+{
+    const qsizetype crlf = ends.count('R');
+    const qsizetype lf = ends.count('n');
+    const qsizetype cr = ends.count('r');
+    if (lf > crlf && lf >= cr)
+        return 'n';
+    if (cr > crlf && cr > lf)
+        return 'r';
+    return 'R';
+}
+
+// The line end of each "\n" of text (LF only), and of its last line: origin's own outside
+// the stretch where text differs from origin's text, origin's most common one inside it.
+QByteArray LineEndsFor(const QString& text, const TextFileOrigin& origin, bool* lastLineEnded)
+{
+    const QByteArray& before = origin.lineEnds;
+    *lastLineEnded = origin.lastLineEnded;
+    const qsizetype beforeBreaks = before.size() - (origin.lastLineEnded && !before.isEmpty() ? 1 : 0);
+    const UnchangedEnds same = UnchangedEndsOf(text, origin.text);
+    const char common = CommonLineEnd(before);
+    QList<qsizetype> breaks;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\n'))
+            breaks.append(i);
+    QByteArray ends;
+    for (qsizetype k = 0; k < breaks.size(); ++k) {
+        const qsizetype fromEnd = breaks.size() - 1 - k;
+        if (breaks[k] < same.prefix && k < beforeBreaks)
+            ends += before[k];
+        else if (breaks[k] >= text.size() - same.suffix && fromEnd < beforeBreaks)
+            ends += before[beforeBreaks - 1 - fromEnd];
+        else
+            ends += common;
+    }
+    ends += origin.lastLineEnded && !before.isEmpty() ? before.back() : common;
+    return ends;
 }
 
 } // namespace
@@ -85,24 +161,41 @@ QString TextFromFile(const QByteArray& bytes, TextEncoding preferred, TextFileOr
                     ++removed;
             code.position -= removed;
         }
-        *origin = {encoding, text, kept};
+        bool lastLineEnded = true;
+        const QByteArray lineEnds = LineEndsOf(raw, &lastLineEnded);
+        *origin = {encoding, text, kept, lineEnds, lastLineEnded};
     }
     return text;
 }
 
 QByteArray FileFromText(const QString& text, const TextFileOrigin& origin)
 {
+    const QString lines = WithLfLineEnds(text);
     QList<KeptCode> kept = text.contains(QLatin1Char('\r')) ? QList<KeptCode>() : KeptCodesFor(text, origin);
-    // Each "\n" of the text becomes CR LF in the file: move the codes behind it.
+    bool lastLineEnded = true;
+    const QByteArray ends = LineEndsFor(lines, origin, &lastLineEnded);
+    // Each "\n" of the text becomes its line end in the file: move the codes behind it.
+    QString file;
+    file.reserve(lines.size() + ends.size() + 2);
+    qsizetype line = 0;
     qsizetype added = 0;
-    qsizetype at = 0;
-    for (KeptCode& code : kept) {
-        for (; at < code.position; ++at)
-            if (text[at] == QLatin1Char('\n'))
-                ++added;
-        code.position += added;
+    auto code = kept.begin();
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        for (; code != kept.end() && code->position <= at; ++code)
+            code->position += added;
+        if (lines[at] != QLatin1Char('\n')) {
+            file += lines[at];
+            continue;
+        }
+        const char end = ends[line++];
+        file += LineEndText(end);
+        added += end == 'R' ? 1 : 0;
     }
-    return EncodeText(FileLinesFromText(text), origin.encoding, kept);
+    for (; code != kept.end(); ++code)
+        code->position += added;
+    if (lastLineEnded)
+        file += LineEndText(ends.back());
+    return EncodeText(file, origin.encoding, kept);
 }
 
 bool StartsWithUtf16Mark(const QByteArray& bytes)
@@ -132,9 +225,4 @@ QString TextFromFileLines(const QString& text)
     if (lines.endsWith(QLatin1Char('\n')))
         lines.chop(1);
     return lines;
-}
-
-QString FileLinesFromText(const QString& text)
-{
-    return WithLfLineEnds(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -1,5 +1,7 @@
 #include "core/frmMain.h"
 
+#include "core/KeptWork.h"
+
 #include "core/BatchRunning.h"
 #include "core/Err.h"
 #include "core/Globals.h"
@@ -298,8 +300,15 @@ void FrmMain::OpenProject()
     const QString name = dlgPrjFile.FileName;
     if (name.isEmpty())
         return;
-    SetProjectPath(name);
-    PrjFileShow(gvPrjFile);
+    // A file that is no project leaves the current project current, as it was: what the
+    // reading applied before it stopped is put back, and neither file is written.
+    UserWorkKept work;
+    bool taken = false;
+    PrjFileShow(name, &taken);
+    if (taken)
+        SetProjectPath(name);
+    else
+        work.PutBack();
     if (ActiveForm)
         ActiveForm->ShowMenu();
 }

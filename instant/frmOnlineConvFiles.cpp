@@ -15,6 +15,7 @@
 #include "resources/StringTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 #include <utility>
@@ -146,6 +147,12 @@ bool FrmOnlineConv::SaveToFile()
     // Nothing was saved: whoever asked for the save must not go on as after one.
     if (!ChooseTextFile(true))
         return false;
+    // A file that is there already is replaced only when the user says so.
+    const QFileInfo chosen(dlgSave.FileName);
+    if ((chosen.exists() || chosen.isSymLink()) &&
+        MsgBox(dlgSave.FileName + QStringLiteral(" ") + LoadResString(2003), vbYesNo + vbQuestion + vbDefaultButton2,
+               LoadResString(8002)) != vbYes)
+        return false;
 
     QPlainTextEdit* box = SideBox();
     try {
@@ -163,11 +170,13 @@ TextFileOrigin FrmOnlineConv::SaveOrigin(const QPlainTextEdit* box) const
 {
     const TextEncoding codePage = box == edtB5 ? TextEncoding::Big5 : TextEncoding::Gb;
     if (!fileOrigin)
-        return {codePage, {}, {}};
+        return {codePage, {}, {}, {}, true};
     if (fileOriginBox == box)
         return *fileOrigin;
     // A Unicode file stays Unicode whichever box is saved; a code page belongs to its box.
-    return {IsCodePage(fileOrigin->encoding) ? codePage : fileOrigin->encoding, {}, {}};
+    // The other box's lines end as the file's lines mostly did.
+    return {IsCodePage(fileOrigin->encoding) ? codePage : fileOrigin->encoding, {}, {}, fileOrigin->lineEnds,
+            fileOrigin->lastLineEnded};
 }
 
 void FrmOnlineConv::ForgetFileOrigin()

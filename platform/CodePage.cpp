@@ -330,3 +330,86 @@ QString FromBig5(const QByteArray& bytes, QList<KeptCode>* kept)
     }
     return text;
 }
+
+namespace {
+
+// Which two-byte GB codes the system's GB18030 defines (by lead and trail, as Big5Cell).
+const std::vector<bool>& GbTwoByteDefined()
+{
+    static const std::vector<bool> defined = [] {
+        std::vector<bool> cells(126 * kTrails, false);
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const QString c = Decode(GbDecoder(), QByteArray(code, 2));
+                cells[Big5Cell(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))] =
+                    c.size() == 1 && c[0] != QChar(kReplacement);
+            }
+        return cells;
+    }();
+    return defined;
+}
+
+bool GbFourByteDefined(const uint8_t* s)
+{
+    if (s[2] < 0x81 || s[2] > 0xFE || s[3] < 0x30 || s[3] > 0x39)
+        return false;
+    const QString c = Decode(GbDecoder(), QByteArray(reinterpret_cast<const char*>(s), 4));
+    const bool pair = c.size() == 2 && c[0].isHighSurrogate() && c[1].isLowSurrogate();
+    return (c.size() == 1 && c[0] != QChar(kReplacement)) || pair;
+}
+
+} // namespace
+
+qsizetype FirstUndefinedGbByte(QByteArrayView bytes, qsizetype* whole)
+{
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const qsizetype n = bytes.size();
+    const std::vector<bool>& twoByte = GbTwoByteDefined();
+    qsizetype i = 0;
+    while (i < n) {
+        // A lead at the end, or a four-byte code the end cuts: the next part's.
+        if (whole && s[i] >= 0x81 && s[i] != 0xFF &&
+            (i + 1 >= n || (s[i + 1] >= 0x30 && s[i + 1] <= 0x39 && i + 3 >= n)))
+            break;
+        const qsizetype length = GbSequenceLength(s, i, n);
+        bool defined = false;
+        if (length == 1)
+            defined = s[i] <= 0x80; // 80 is the euro sign of code page 936
+        else if (length == 2)
+            defined = s[i + 1] >= 0x40 && s[i + 1] <= 0xFE && twoByte[Big5Cell(s[i], s[i + 1])];
+        else
+            defined = GbFourByteDefined(s + i);
+        if (!defined)
+            return i;
+        i += length;
+    }
+    if (whole)
+        *whole = i;
+    return -1;
+}
+
+qsizetype FirstUndefinedBig5Byte(QByteArrayView bytes, qsizetype* whole)
+{
+    const Big5Tables& tables = Big5();
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        if (whole && i + 1 >= n && s[i] >= 0x81 && s[i] <= 0xFE)
+            break; // the next part's
+        if (s[i] < 0x81 || s[i] > 0xFE || i + 1 >= n || s[i + 1] < 0x40 || s[i + 1] > 0xFE ||
+            tables.decode[Big5Cell(s[i], s[i + 1])] == 0)
+            return i;
+        i += 2;
+    }
+    if (whole)
+        *whole = i;
+    return -1;
+}

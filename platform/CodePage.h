@@ -4,6 +4,7 @@
 // Traditional 8-bit text is Big5 in its code page 950 flavour, its user-defined rows
 // mapped to the private-use area (platform/Big5UserArea.h).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -31,3 +32,12 @@ QByteArray ToBig5(const QString& text, const QList<KeptCode>& kept = {});
 // The system code page: what 8-bit files, logs and library texts use.
 inline QByteArray ToSystemCodePage(const QString& text) { return ToGB(text); }
 inline QString FromSystemCodePage(const QByteArray& bytes) { return FromGB(bytes); }
+
+// The offset of the first byte that starts no character of the code page: a byte that is no
+// lead, a lead without its trail, or a code the code page does not define (for GB, 80 is
+// the euro sign; for Big5, the user-defined rows count as defined). -1 when every byte
+// belongs to a character. With whole, bytes are a part of a longer text: a code that the end
+// of the part cuts off is left for the next part, and *whole is the length of the codes
+// before it.
+qsizetype FirstUndefinedGbByte(QByteArrayView bytes, qsizetype* whole = nullptr);
+qsizetype FirstUndefinedBig5Byte(QByteArrayView bytes, qsizetype* whole = nullptr);

@@ -143,8 +143,8 @@ private slots:
     }
 
     // The rows converted at once give the bytes of the one-at-a-time routes, also with a
-    // vocabulary table loaded and changed in memory and not saved, and with two rows
-    // writing one output (the later row's output stays).
+    // vocabulary table loaded and changed in memory and not saved; of two rows writing one
+    // output the later fails, and the earlier row's output stays.
     void outputsEqualThoseOfTheSerialRoutes()
     {
         RunFixture f;
@@ -174,8 +174,12 @@ private slots:
         for (int n = 0; n < inputs.size(); ++n) {
             const QString serial = f.path(QStringLiteral("serial/%1").arg(n));
             ConvertTextFile(inputs[n], serial, true, true, false, false, n % 3 == 0 ? -1 : 0);
-            if (n == 0)
-                continue; // row 24 wrote p0.htm after it
+            if (n == 23) {
+                // Row 24 writes the output of row 1 of the same run: it fails, row 1's stays.
+                QVERIFY(RowFailed(*grid, n + 1));
+                QCOMPARE(f.read(QStringLiteral("out/p0.htm")), f.read(f.path(QStringLiteral("serial/0"))));
+                continue;
+            }
             QVERIFY(!RowFailed(*grid, n + 1));
             QCOMPARE(f.read(grid->TextMatrix(n + 1, 3)), f.read(serial));
         }

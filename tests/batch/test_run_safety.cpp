@@ -3,6 +3,8 @@
 // route on a full disk, inputs changed while read, output permissions, leftovers of killed
 // runs, a folder row whose output is a file, and names the file-name encoding cannot show.
 #include "RunFixture.h"
+#include "core/CheckedFileWrite.h"
+#include "core/OutputRecord.h"
 #include "batch/BatchRuns.h"
 #include "batch/FileList.h"
 #include "batch/FileListChangeOutput.h"
@@ -296,6 +298,7 @@ private slots:
         const QString input = f.makeFile(QStringLiteral("in/pic.gif"), QByteArray(size, 'n'));
         const QString output = fs.path(QStringLiteral("pic.gif"));
         WriteFileBytes(output, "last week's picture");
+        NoteOutputWritten(input, output); // the row's own output of an earlier run
         fs.fill();
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstHtml"));
         AddRow(grid.get(), input, output, 0);
@@ -325,6 +328,7 @@ private slots:
             big += line;
         const QString input = f.makeFile(QStringLiteral("in/big.txt"), big);
         const QString output = f.makeFile(QStringLiteral("out/big.txt"), "the old output");
+        NoteOutputWritten(input, output); // the row's own output of an earlier run
         // As soon as the run's temporary appears in the output folder, the input is rewritten.
         const int watch = ::inotify_init1(IN_CLOEXEC);
         QVERIFY(watch >= 0);
@@ -364,6 +368,7 @@ private slots:
         f.makeFolder(QStringLiteral("out"));
         const QString kept = f.makeFile(QStringLiteral("out/c.gif"), "old");
         QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0604) == 0);
+        NoteOutputWritten(picture, kept); // the row's own output of an earlier run
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstHtml"));
         AddRow(grid.get(), text, f.path(QStringLiteral("out/a.txt")), FileRowText);
         AddRow(grid.get(), picture, f.path(QStringLiteral("out/b.gif")), 0);
@@ -374,6 +379,59 @@ private slots:
         QCOMPARE(ModeOf(f.path(QStringLiteral("out/a.txt"))), 0640);
         QCOMPARE(ModeOf(f.path(QStringLiteral("out/b.gif"))), 0640);
         QCOMPARE(ModeOf(kept), 0604);
+    }
+
+    // The Word, Excel and PowerPoint runs keep the same rule for their documents: the office
+    // never gets a row whose output is a file of the user's; the row's own output of an
+    // earlier run it converts again.
+    void officeRunsWriteOverNoFileOfTheUsers_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Word") << "lstDoc" << "doc" << int(FileRowWord);
+        QTest::newRow("Excel") << "lstXls" << "xls" << int(FileRowExcel);
+        QTest::newRow("PowerPoint") << "lstPpt" << "ppt" << int(FileRowPowerPoint);
+    }
+    void officeRunsWriteOverNoFileOfTheUsers()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, extension);
+        QFETCH(int, type);
+        RunFixture f;
+        QStringList converted;
+        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, bool, bool, bool, bool) {
+            converted << out;
+            WriteFileBytes(out, "converted");
+            return true;
+        };
+        Office().InitWordApp = Office().InitExcelApp = Office().InitPowerPointApp = [] { return true; };
+        Office().ExitWordApp = Office().ExitExcelApp = Office().ExitPowerPointApp = [] {};
+        Office().ConvertDOC = Office().ConvertXLS = Office().ConvertPPT = convert;
+        const QString mine = f.makeFile(QStringLiteral("out/mine.") + extension, "the user's");
+        const QString fresh = f.path(QStringLiteral("out/new.") + extension);
+        auto rows = MakeEmptyFileGrid(grid);
+        const auto run = [&] {
+            rows->setRows(1);
+            AddRow(rows.get(), f.makeFile(QStringLiteral("in/a.") + extension, "A"), mine, type);
+            AddRow(rows.get(), f.makeFile(QStringLiteral("in/b.") + extension, "B"), fresh, type);
+            ModalScript modal;
+            modal.answer(vbOK);
+            if (type == FileRowWord)
+                ExecuteDocConv(rows.get(), true, true, false, false);
+            else if (type == FileRowExcel)
+                ExecuteXlsConv(rows.get(), true, true, false, false);
+            else
+                ExecutePPTConv(rows.get(), true, true, false, false);
+        };
+        run();
+        QCOMPARE(converted, QStringList{fresh});
+        QVERIFY(RowFailed(*rows, 1));
+        QCOMPARE(f.read(QStringLiteral("out/mine.") + extension), QByteArray("the user's"));
+        QVERIFY(f.errorLog().contains(ToSystemCodePage(mine + " is not replaced: it was there before and this row did not write it")));
+        run();
+        QCOMPARE(converted, (QStringList{fresh, fresh}));
+        QVERIFY(!RowFailed(*rows, 2));
     }
 
     // A run first removes the program's own stale temporaries from the folders it writes
@@ -430,13 +488,20 @@ private slots:
         QCOMPARE(ReadNative(out + "/\xb0\xa1/b.txt"), Big5(QStringLiteral("滑鼠")));
         QCOMPARE(f.read(QStringLiteral("out/plain.txt")), Big5(kTraditional));
 
-        // One that cannot be written (a folder stands in its place): the row fails, counted.
+        // Again: its own outputs are written anew. One whose place a folder took is refused
+        // by name; one that cannot be written (a file stands in its folder's place) is counted.
         QVERIFY(::unlink((out + "/\xb0\xa1.gif").constData()) == 0);
         QVERIFY(::mkdir((out + "/\xb0\xa1.gif").constData(), 0777) == 0);
+        std::filesystem::remove_all((out + "/\xb0\xa1").toStdString());
+        WriteNative(out + "/\xb0\xa1", "the user's");
+        WriteNative(in + "/\xb0\xa1.txt", Gb(QStringLiteral("鼠标")));
         ModalScript again;
         again.answer(vbOK);
         ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
         QVERIFY(RowFailed(*grid, 1));
+        QCOMPARE(ReadNative(out + "/\xb0\xa1.txt"), Big5(QStringLiteral("滑鼠")));
+        QCOMPARE(ReadNative(out + "/\xb0\xa1"), QByteArray("the user's"));
+        QVERIFY(f.errorLog().contains(ToSystemCodePage(ShownPath(out + "/\xb0\xa1.gif") + " is not replaced: a folder stands there")));
         QVERIFY(f.errorLog().contains("1 of 3 files whose names are not valid"));
         // Names Qt cannot show are removed by their bytes.
         std::filesystem::remove_all(in.toStdString());

@@ -4,6 +4,7 @@
 #include "common/TestMain.h"
 
 #include "batch/frmDocConv.h"
+#include "batch/frmOutputSetting.h"
 #include "batch/frmXlsConv.h"
 #include "core/EndProcess.h"
 #include "core/Globals.h"
@@ -23,6 +24,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -299,6 +303,67 @@ private slots:
         QCOMPARE(frmDocConv().cbCodeConv->currentIndex(), 3);
         QCOMPARE(main.StatusPanel1->text(), QStringLiteral("Word转换"));
         QCOMPARE(main.Caption(), QStringLiteral("Velmora - ") + fx.path("a.wsp"));
+    }
+
+    // A file that is no project, opened from the menu: the user is told (or the error log
+    // records an unreadable file), the project that was current stays current with its work
+    // as it was, and neither file is written, then or at the next save.
+    void openingABrokenProjectKeepsTheCurrentOne_data()
+    {
+        QTest::addColumn<QByteArray>("broken");
+        QTest::addColumn<bool>("folder"); // the name is a folder, which cannot be read
+        const QByteArray options = "\"Header\",0,0,-1,-1,-1,-1\r\n\"OutputSetting\",\"False\",\"/theirs\"\r\n"
+                                   "\"DocConvOption\",1,0\r\n\"XlsConvOption\",-1,-1\r\n\"PptConvOption\",-1,-1\r\n"
+                                   "\"HtmlConvOption\",-1,-1,\"xhtml\"\r\n\"SpecConvOption\",-1,-1,-1\r\n";
+        QTest::newRow("an unknown line after the options") << options + "\"FOO\",\"x\"\r\n" << false;
+        QTest::newRow("no project at all") << QByteArray("hello\r\n") << false;
+        QTest::newRow("a folder") << QByteArray() << true;
+    }
+    void openingABrokenProjectKeepsTheCurrentOne()
+    {
+        QFETCH(QByteArray, broken);
+        QFETCH(bool, folder);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        FrmMain& main = fx.start();
+        frmOutputSetting().txtDir->setText(QStringLiteral("/mine"));
+        frmOutputSetting().strDir = QStringLiteral("/mine");
+        frmDocConv().cbCodeConv->setCurrentIndex(3);
+        fx.writeFile("a.txt", "x");
+        frmDocConv().lstDoc->AddItem(QStringLiteral("\t\t") + fx.path("a.txt") + QStringLiteral("\t/out/a.txt"));
+        script.answerFile(fx.path("mine.wpp"));
+        main.MenuProc(QStringLiteral("IDM_FILE_SAVEASPRJ"));
+        const QByteArray mine = fx.readFile("mine.wpp");
+        const QString caption = main.Caption();
+        const QString brokenPath = fx.path("broken.wpp");
+        if (folder)
+            QDir().mkpath(brokenPath);
+        else
+            fx.writeFile("broken.wpp", broken);
+        const QDateTime mineWritten = QFileInfo(fx.path("mine.wpp")).lastModified();
+
+        script.answer(vbNo).answerFile(brokenPath);
+        if (!folder)
+            script.answer(vbOK);
+        main.MenuProc(QStringLiteral("IDM_FILE_OPENPRJ"));
+        QCOMPARE(script.unexpected(), 0);
+        if (!folder)
+            QCOMPARE(script.messages().last(), QStringLiteral("专案档格式错误 - ") + brokenPath);
+        QCOMPARE(gvPrjFile, fx.path("mine.wpp"));
+        QCOMPARE(main.Caption(), caption);
+        QCOMPARE(frmOutputSetting().txtDir->text(), QStringLiteral("/mine"));
+        QCOMPARE(frmOutputSetting().strDir, QStringLiteral("/mine"));
+        QCOMPARE(frmDocConv().cbCodeConv->currentIndex(), 3);
+        QCOMPARE(frmDocConv().lstDoc->Rows(), 2);
+        QCOMPARE(fx.readFile("mine.wpp"), mine);
+        QCOMPARE(QFileInfo(fx.path("mine.wpp")).lastModified(), mineWritten);
+        if (!folder)
+            QCOMPARE(fx.readFile("broken.wpp"), broken);
+
+        main.MenuProc(QStringLiteral("IDM_FILE_SAVEPRJ"));
+        if (!folder)
+            QCOMPARE(fx.readFile("broken.wpp"), broken);
+        QVERIFY(fx.readFile("mine.wpp").contains("\"OutputSetting\",\"True\",\"/mine\""));
     }
 
     void timerTickGivesEverythingBack()

@@ -1,5 +1,6 @@
 // The encoding of a text file as the one detection rule finds it.
 #include "common/TestMain.h"
+#include "core/TextEncodingCheck.h"
 #include "core/TextEncodingDetect.h"
 
 #include <QTest>
@@ -76,6 +77,88 @@ private slots:
         QFETCH(TextEncoding, encoding);
         QFETCH(QByteArray, bytes);
         QCOMPARE(EncodeText(DecodeText(bytes, encoding), encoding), bytes);
+    }
+
+    // Where bytes stop being text of the encoding a list chose, at the edges of the codes.
+    void firstByteThatIsNoCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("expected");
+        QTest::addColumn<qlonglong>("undefinedAt");
+        QTest::addColumn<int>("looksLike"); // -1: nothing else found
+        const auto big5 = TextEncoding::Big5;
+        const auto gb = TextEncoding::Gb;
+        const auto utf16 = TextEncoding::Utf16Le;
+        QTest::newRow("Big5 lead without its trail") << QByteArray("\xA4\x40\xA4") << big5 << 2LL << -1;
+        QTest::newRow("Big5 80") << QByteArray("a\x80") << big5 << 1LL << -1;
+        QTest::newRow("Big5 trail FF") << QByteArray("\xA4\xFF") << big5 << 0LL << -1;
+        QTest::newRow("Big5 undefined A3C0") << QByteArray("\xA4\x40\xA3\xC0") << big5 << 2LL << -1;
+        QTest::newRow("Big5 user-defined rows") << QByteArray("\x81\x40\xC6\xA1\xFE\xFE") << big5 << -1LL << -1;
+        QTest::newRow("UTF-8 in a Big5 list") << QStringLiteral("軟體").toUtf8() << big5 << -1LL << -1;
+        QTest::newRow("GB euro 80") << QByteArray("\x80") << gb << -1LL << -1;
+        QTest::newRow("GB FF") << QByteArray("a\xFF") << gb << 1LL << -1;
+        QTest::newRow("GB trail 7F") << QByteArray("\x81\x7F") << gb << 0LL << -1;
+        QTest::newRow("GB trail FF") << QByteArray("\xFE\xFF") << gb << 0LL << -1;
+        QTest::newRow("GB four bytes") << QByteArray("\x81\x30\x81\x30\x90\x30\x81\x30") << gb << -1LL << -1;
+        QTest::newRow("GB four bytes cut short") << QByteArray("a\x81\x30\x81") << gb << 1LL << -1;
+        QTest::newRow("GB four bytes beyond Unicode") << QByteArray("\xE3\x32\x9A\x36") << gb << 0LL << -1;
+        QTest::newRow("UTF-16 odd last byte") << QByteArray("\xFF\xFE\x41\x00\x42", 5) << utf16 << 4LL << -1;
+        QTest::newRow("UTF-16 lone low surrogate") << QByteArray("\xFE\xFF\xDC\x00", 4) << utf16 << 2LL << -1;
+        QTest::newRow("UTF-16 high surrogate at the end") << QByteArray("\xFF\xFE\x3D\xD8", 4) << utf16 << 2LL << -1;
+        QTest::newRow("UTF-16 pair") << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6) << utf16 << -1LL << -1;
+        QTest::newRow("UTF-8 mark in a Unicode list") << QByteArray("\xEF\xBB\xBF" "abc") << utf16 << -1LL
+                                                      << int(TextEncoding::Utf8Bom);
+        QTest::newRow("UTF-16 without mark in a Big5 list") << Utf16Le(QStringLiteral("plain text\r\n")) << big5 << -1LL
+                                                            << int(TextEncoding::Utf16Le);
+    }
+    void firstByteThatIsNoCharacter()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, expected);
+        QFETCH(qlonglong, undefinedAt);
+        QFETCH(int, looksLike);
+        const EncodingCheck check = CheckTextEncoding(bytes, expected);
+        QCOMPARE(qlonglong(check.undefinedAt), undefinedAt);
+        QCOMPARE(check.looksLike ? int(*check.looksLike) : -1, looksLike);
+    }
+
+    // A file longer than the parts it is read in: a code that a part's end cuts in two is
+    // still a character, and an undefined byte far in is found at its offset.
+    void longFilesAreCheckedInParts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("expected");
+        QTest::addColumn<qlonglong>("undefinedAt");
+        // Every code straddles some part end once the text is long enough: the odd
+        // prefixes shift them.
+        const QByteArray big5 = ToBig5(kTraditional);
+        const QByteArray gb = ToGB(kSimplified) + QByteArray("\x81\x30\x81\x30\x90\x30\x81\x30");
+        const QByteArray utf8 = kTraditional.toUtf8();
+        const QByteArray utf16 = Utf16Le(kTraditional + QStringLiteral("\U0001F600"));
+        const auto repeat = [](const QByteArray& unit, const QByteArray& prefix) {
+            QByteArray bytes = prefix;
+            while (bytes.size() < (5 << 20) / 2)
+                bytes += unit;
+            return bytes;
+        };
+        for (const char* prefix : {"a", "ab", "abc"}) {
+            const QByteArray name = "shifted by " + QByteArray::number(qstrlen(prefix));
+            QTest::newRow(("Big5, " + name).constData()) << repeat(big5, prefix) << TextEncoding::Big5 << -1LL;
+            QTest::newRow(("GB, " + name).constData()) << repeat(gb, prefix) << TextEncoding::Gb << -1LL;
+            QTest::newRow(("UTF-8 in a Big5 list, " + name).constData()) << repeat(utf8, prefix) << TextEncoding::Big5 << -1LL;
+        }
+        QTest::newRow("UTF-16") << repeat(utf16, QByteArray("\xFF\xFE", 2)) << TextEncoding::Utf16Le << -1LL;
+        QTest::newRow("UTF-16, shifted by a unit") << repeat(utf16, QByteArray("\xFF\xFE" "a\0", 4)) << TextEncoding::Utf16Le << -1LL;
+        const QByteArray longBig5 = repeat(big5, "a");
+        QTest::newRow("Big5 with an undefined code far in") << longBig5 + "\xA3\xC0" << TextEncoding::Big5
+                                                            << qlonglong(longBig5.size());
+    }
+    void longFilesAreCheckedInParts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, expected);
+        QFETCH(qlonglong, undefinedAt);
+        QCOMPARE(qlonglong(CheckTextEncoding(bytes, expected).undefinedAt), undefinedAt);
     }
 };
 

@@ -12,6 +12,7 @@
 
 namespace {
 const QString kSaveFailed = QStringLiteral("无法保存文件（磁盘已满或不能写入），原有文件未被更改：");
+const QString kReplaceQuestion = QStringLiteral(" 已存在，您确定吗？");
 
 const QString kSimplified = QStringLiteral("软件和鼠标的使用说明\n这个软件可以把简体中文转换成繁体中文，也可以把繁体中文转换成简体中文。"
                                            "请先选择文件，然后按“转换”。");
@@ -126,12 +127,45 @@ private slots:
         fs.fill();
         Type(w().edtGB, QStringLiteral("你好"));
         ModalScript script;
-        script.answerFile(path).answer(vbOK);
+        script.answerFile(path).answer(vbYes).answer(vbOK);
         QVERIFY(!w().SaveToFile());
-        QCOMPARE(script.messages(), QStringList{kSaveFailed + path});
+        QCOMPARE(script.messages(), (QStringList{path + kReplaceQuestion, kSaveFailed + path}));
         QCOMPARE(ReadFileBytes(path), QByteArray("old\r\n"));
         QCOMPARE(fs.names(), QStringList{QStringLiteral("out.txt")});
         QVERIFY(w().bFileChanged);
+    }
+
+    // Save as onto a file that is there asks first; "否" leaves it as it was and saves nothing.
+    void saveAsAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("是") << false << int(vbYes);
+        QTest::newRow("否") << false << int(vbNo);
+        QTest::newRow("a link to a file, 否") << true << int(vbNo);
+    }
+    void saveAsAsksBeforeReplacing()
+    {
+        QFETCH(bool, link);
+        QFETCH(int, answer);
+        const QString mine = m_dir->filePath(QStringLiteral("mine.txt"));
+        const QString path = link ? m_dir->filePath(QStringLiteral("link.txt")) : mine;
+        WriteFileBytes(mine, QByteArray("my notes\n"));
+        if (link)
+            QVERIFY(QFile::link(mine, path));
+        Type(w().edtGB, QStringLiteral("你好"));
+        ModalScript script;
+        script.answerFile(path).answer(answer);
+        w().MenuProc(QStringLiteral("IDM_FILE_SAVEAS"));
+        QCOMPARE(script.unexpected(), 0);
+        QCOMPARE(script.messages(), QStringList{path + kReplaceQuestion});
+        QCOMPARE(script.asked().last().buttons, vbYesNo);
+        QCOMPARE(script.asked().last().defaultButton, 2);
+        QCOMPARE(script.asked().last().icon, vbQuestion);
+        QCOMPARE(script.asked().last().title, QStringLiteral("立即转换"));
+        QCOMPARE(ReadFileBytes(mine), answer == vbYes ? Bytes({0xC4, 0xE3, 0xBA, 0xC3, 0x0D, 0x0A}) : QByteArray("my notes\n"));
+        QCOMPARE(w().bFileChanged, answer != vbYes);
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
     }
 
     // "No" to the question, then no file: the text is still unsaved, and exit asks about it.
@@ -179,9 +213,14 @@ private slots:
         QTest::newRow("GB two lines") << 3 << nihao + crlf + Bytes({0xCA, 0xC0, 0xBD, 0xE7}) + crlf
                                       << QStringLiteral("你好\n世界") << nihao + crlf + Bytes({0xCA, 0xC0, 0xBD, 0xE7}) + crlf;
         QTest::newRow("GB empty last line") << 3 << nihao + crlf + crlf << QStringLiteral("你好\n") << nihao + crlf + crlf;
-        QTest::newRow("GB no last line end") << 3 << nihao << QStringLiteral("你好") << nihao + crlf;
-        QTest::newRow("CR line ends") << 3 << QByteArray("a\rb\r") << QStringLiteral("a\nb") << QByteArray("a\r\nb\r\n");
-        QTest::newRow("LF line ends") << 3 << QByteArray("a\nb\n") << QStringLiteral("a\nb") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("GB no last line end") << 3 << nihao << QStringLiteral("你好") << nihao;
+        QTest::newRow("CR line ends") << 3 << QByteArray("a\rb\r") << QStringLiteral("a\nb") << QByteArray("a\rb\r");
+        QTest::newRow("LF line ends") << 3 << QByteArray("a\nb\n") << QStringLiteral("a\nb") << QByteArray("a\nb\n");
+        QTest::newRow("LF, no last line end") << 3 << QByteArray("a\nb") << QStringLiteral("a\nb") << QByteArray("a\nb");
+        QTest::newRow("mixed line ends") << 3 << QByteArray("a\r\nb\nc\rd\n\r\n") << QStringLiteral("a\nb\nc\nd\n")
+                                         << QByteArray("a\r\nb\nc\rd\n\r\n");
+        QTest::newRow("Big5 on LF lines") << 1 << Bytes({0xB3, 0x6E, 0xC5, 0xE9, '\n', 0xA4, 0x40, '\n'}) << QStringLiteral("軟體\n一")
+                                          << Bytes({0xB3, 0x6E, 0xC5, 0xE9, '\n', 0xA4, 0x40, '\n'});
         QTest::newRow("Big5") << 1 << Bytes({0xB3, 0x6E, 0xC5, 0xE9}) + crlf << QStringLiteral("軟體")
                               << Bytes({0xB3, 0x6E, 0xC5, 0xE9}) + crlf;
         QTest::newRow("UTF-8") << 3 << QStringLiteral("你好\r\n").toUtf8() << QStringLiteral("你好")
@@ -207,7 +246,7 @@ private slots:
                                                           << Bytes({0xA4, 0x40, 0xF9, 0xF9, 0xF9, 0xFA, 0xA2, 0xA4}) + crlf;
         QTest::newRow("GB user-defined code on LF lines") << 3 << Bytes({'a', '\n', 0xAA, 0xA1, '\n', 0x80, '\n'})
                                                           << QStringLiteral("a\n\uE000\n€")
-                                                          << Bytes({'a', '\r', '\n', 0xAA, 0xA1, '\r', '\n', 0x80, '\r', '\n'});
+                                                          << Bytes({'a', '\n', 0xAA, 0xA1, '\n', 0x80, '\n'});
     }
 
     void openThenSaveGivesTheSameFile()
@@ -354,6 +393,25 @@ private slots:
         script.answerFile(out);
         QVERIFY(w().SaveToFile());
         QCOMPARE(ReadFileBytes(out), Bytes({0xF9, 0xF9, 0xA4, 0x47, 0xF9, 0xF9, 0x0D, 0x0A, 0xF9, 0xFA, 0x0D, 0x0A}));
+        QCOMPARE(script.unexpected(), 0);
+    }
+
+    // Line ends of the file stand where the text was not edited; lines made by the edit end
+    // as most lines of the file do.
+    void editedTextKeepsTheLineEndsOutsideTheEdit()
+    {
+        const QString in = m_dir->filePath(QStringLiteral("in.txt"));
+        const QString out = m_dir->filePath(QStringLiteral("out.txt"));
+        WriteFileBytes(in, QByteArray("a\r\nb\nc\n"));
+        ModalScript script;
+        script.answerFile(in).answerDialog(ChooseFileType(3));
+        w().MenuProc(QStringLiteral("IDM_FILE_OPEN"));
+        Select(w().edtGB, 2, 1);
+        w().edtGB->insertPlainText(QStringLiteral("b1\nb2"));
+        w().strSide = QStringLiteral("GB");
+        script.answerFile(out);
+        QVERIFY(w().SaveToFile());
+        QCOMPARE(ReadFileBytes(out), QByteArray("a\r\nb1\nb2\nc\n"));
         QCOMPARE(script.unexpected(), 0);
     }
 

@@ -4,6 +4,7 @@
 // connection come back as they were, and nothing is asked.
 #include "common/ProgramFolderFixture.h"
 #include "common/TestMain.h"
+#include "RunByTheTimer.h"
 #include "database/DbTestSupport.h"
 
 #include "batch/frmHtmlConv.h"
@@ -152,16 +153,7 @@ private slots:
         QCOMPARE(frmDBConv().lstTables->Rows(), 2);
 
         // The timer's tick at the minute of the row.
-        QString lastRun;
-        for (int attempt = 0; attempt < 2 && lastRun.isEmpty(); ++attempt) {
-            const QDateTime now = QDateTime::currentDateTime();
-            fx.writeFile(QStringLiteral("Sched.lst"),
-                         ToSystemCodePage(QStringLiteral("1,") + project + QStringLiteral(",1234567,")
-                                          + now.toString(QStringLiteral("HH:mm")) + QStringLiteral(",12/31/9999,\r\n")));
-            frmSchedule().SchedLstShow(frmSchedule().lstSched);
-            main.Timer1_Timer();
-            lastRun = frmSchedule().lstSched->TextMatrix(1, 5); // empty when the minute turned meanwhile
-        }
+        const QString lastRun = RunByTheTimer(fx, main, project);
         QVERIFY(!lastRun.isEmpty());
         const QString list = FromSystemCodePage(fx.readFile(QStringLiteral("Sched.lst")));
         QVERIFY(list.endsWith(lastRun + QStringLiteral("\r\n")));
