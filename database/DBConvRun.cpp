@@ -62,6 +62,18 @@ data::CopyOptions ConversionOptions(bool renameColumns)
 {
     data::CopyOptions options;
     options.convertText = [](const QString& s) { return ConvertedOrSame(s); };
+    // Threads convert on clones of the library statement, with the options of the table.
+    options.threadConversions = [](int count) {
+        std::vector<std::function<QString(const QString&)>> conversions;
+        const int type = giConvType;
+        const int option = giConvOption;
+        for (const int32_t statement : ConversionClones(count))
+            conversions.push_back([statement, type, option](const QString& s) {
+                const QString converted = ConvertUStringOn(statement, s, type, option);
+                return converted.isEmpty() ? s : converted;
+            });
+        return conversions;
+    };
     if (renameColumns)
         options.columnName = [](const QString& s) { return ConvertedOrSame(s); };
     return options;
