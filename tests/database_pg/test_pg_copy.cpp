@@ -1,6 +1,7 @@
 // Tables copied between PostgreSQL databases through the server's COPY streams, run from the
 // database window against a private server: every value comes out as the library converts it
-// (text) or exactly as it was (everything else), whatever bytes the text holds.
+// (text) or exactly as it was (everything else), whatever bytes the text holds; a table the
+// server refuses part way fails alone, with its reason in the run log, and the run goes on.
 #include "PgTestSupport.h"
 #include "common/PgServer.h"
 #include "common/ProgramFolderFixture.h"
@@ -16,6 +17,7 @@
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
 #include "platform/data/Connection.h"
+#include "resources/StringTable.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -151,6 +153,57 @@ private slots:
         }
         // The late value widened its column; the rows before it were written into the narrow one.
         QCOMPARE(out.last()[14].toString(), QStringLiteral("隨身碟"));
+        fx.stop();
+    }
+
+    // A table the server refuses to read or to write whole fails alone, its reason in the run
+    // log: the copy stops part way and the next table converts on the same connections.
+    void aTableTheServerRefusesFailsAlone_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("create");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text that is no UTF-8, read")
+            << "rawbytes" << "ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
+            << "CASE WHEN g = 3 THEN E'\\xb0\\xa1' ELSE '软件' END" << "invalid byte sequence for encoding \"UTF8\"";
+        QTest::newRow("a value its type no longer allows, written")
+            << "checked" << "" << "'软件'" << "violates check constraint \"below\"";
+    }
+    void aTableTheServerRefusesFailsAlone()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, create);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QVERIFY(m_pg.psql("postgres", "CREATE DATABASE " + database + " " + create));
+        QVERIFY(m_pg.psql(database, "CREATE DOMAIN small AS int; CREATE TABLE bad (id int, n small, v text);"
+                                    "INSERT INTO bad SELECT g, g, " + text + " FROM generate_series(1, 50000) g;"
+                                    "ALTER DOMAIN small ADD CONSTRAINT below CHECK (VALUE < 10000) NOT VALID;"
+                                    "CREATE TABLE good (v text); INSERT INTO good VALUES ('软件');"));
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        FrmDBConv& db = OpenSource(script, m_pg, database);
+        QCOMPARE(db.lstTables->Rows(), 3);
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
+        QVERIFY(db.lstTables->RowData(2) & kRowConverted);
+        QString out;
+        QVERIFY(m_pg.psql(database, "SELECT v FROM \"S2Tgood\"", &out));
+        QCOMPARE(out, QStringLiteral("軟體"));
+        QVERIFY(m_pg.psql(database, "SELECT count(*) FROM pg_class WHERE relname = 'S2Tbad'", &out));
+        QCOMPARE(out, QStringLiteral("0"));
+        QCOMPARE(Records(gsErrFile), 1);
+        QFile log(gsLogFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = FromSystemCodePage(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral("SQLConv:bad-S2Tbad failed: ")) && lines[0].contains(reason),
+                 qPrintable(lines[0]));
+        // The summary names the kind of server the run converted.
+        QCOMPARE(script.messages(), QStringList{LoadResString(6102) + QStringLiteral("\r\n") + LoadResString(4025)});
         fx.stop();
     }
 };
