@@ -33,6 +33,12 @@ void CopyLineConversion::convert(CopyBlock& block) const
         }
     } catch (const DataError& e) {
         block.failure = e.description();
+    } catch (const std::exception& e) {
+        // Nothing else may leave a conversion thread.
+        block.failure = QStringLiteral("Rows %1 to %2 of table %3 could not be converted: %4")
+                            .arg(block.firstRow)
+                            .arg(block.firstRow + block.rows - 1)
+                            .arg(m_table, QString::fromLocal8Bit(e.what()));
     }
 }
 

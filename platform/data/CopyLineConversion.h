@@ -34,7 +34,7 @@ public:
     CopyLineConversion(const QString& table, const QList<Column>& columns, const Dialect& dialect,
                        TextConversion convert);
     // Fills the block's out and longest from its lines; on a row that cannot be read, its
-    // failure instead.
+    // failure instead. Throws nothing.
     void convert(CopyBlock& block) const;
 
 private:

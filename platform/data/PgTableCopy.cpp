@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 namespace data {
@@ -51,20 +52,17 @@ public:
         }
         for (TextConversion& c : conversions)
             m_converters.push_back(std::make_unique<CopyLineConversion>(table, columns, dialect, std::move(c)));
-        for (std::size_t i = 0; i < m_converters.size(); ++i)
-            m_threads.emplace_back([this, i] { work(*m_converters[i]); });
+        try {
+            for (std::size_t i = 0; i < m_converters.size(); ++i)
+                m_threads.emplace_back([this, i] { work(*m_converters[i]); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the blocks are converted here.
+            stop();
+            m_here = std::make_unique<CopyLineConversion>(table, columns, dialect, options.convertText);
+        }
     }
 
-    ~BlockConversion()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_work.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
-    }
+    ~BlockConversion() { stop(); }
 
     // Blocks handed in and not yet taken back.
     std::size_t pending() const { return m_order.size(); }
@@ -97,6 +95,18 @@ public:
     }
 
 private:
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
     void work(const CopyLineConversion& converter)
     {
         for (;;) {
