@@ -20,6 +20,9 @@ void CopyLineConversion::convert(CopyBlock& block) const
     block.out.reserve(block.lines.size() + block.lines.size() / 8);
     block.longest = QList<int>(m_columns.size(), -1);
     QList<QByteArrayView> fields;
+    // The conversion of a text is the same wherever it stands: a value repeated in the block
+    // (a column of a few distinct values) is converted once.
+    QHash<QString, QString> converted;
     const QByteArrayView lines(block.lines);
     qsizetype start = 0;
     qint64 number = block.firstRow;
@@ -28,7 +31,7 @@ void CopyLineConversion::convert(CopyBlock& block) const
             qsizetype end = lines.indexOf('\n', start);
             if (end < 0)
                 end = lines.size();
-            convertRow(lines.sliced(start, end - start), number++, block, fields);
+            convertRow(lines.sliced(start, end - start), number++, block, fields, converted);
             start = end + 1;
         }
     } catch (const DataError& e) {
@@ -43,7 +46,7 @@ void CopyLineConversion::convert(CopyBlock& block) const
 }
 
 void CopyLineConversion::convertRow(QByteArrayView row, qint64 number, CopyBlock& block,
-                                    QList<QByteArrayView>& fields) const
+                                    QList<QByteArrayView>& fields, QHash<QString, QString>& seen) const
 {
     SplitCopyRow(row, fields);
     const int n = static_cast<int>(m_columns.size());
@@ -67,7 +70,10 @@ void CopyLineConversion::convertRow(QByteArrayView row, qint64 number, CopyBlock
             throw DataError(QStringLiteral("Row %1 of table %2: the value of column %3 is no UTF-8 text")
                                 .arg(number)
                                 .arg(m_table, m_columns[i].name));
-        const QString converted = m_convert(value);
+        auto known = seen.constFind(value);
+        if (known == seen.cend())
+            known = seen.insert(value, m_convert(value));
+        const QString& converted = known.value();
         const int needed = LengthNeeded(m_dialect, m_columns[i], std::max(block.limits.value(i, -1), block.longest[i]),
                                         converted);
         if (needed >= 0)

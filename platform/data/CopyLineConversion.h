@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -38,7 +39,8 @@ public:
     void convert(CopyBlock& block) const;
 
 private:
-    void convertRow(QByteArrayView row, qint64 number, CopyBlock& block, QList<QByteArrayView>& fields) const;
+    void convertRow(QByteArrayView row, qint64 number, CopyBlock& block, QList<QByteArrayView>& fields,
+                    QHash<QString, QString>& seen) const;
     QString m_table;
     QList<Column> m_columns;
     QList<bool> m_text;

@@ -2,8 +2,8 @@
 // The rows of a PostgreSQL table copied into a PostgreSQL table through COPY streams: the
 // fields of other columns pass as the server wrote them (its own text form, which it reads
 // back into the same value); the text of text columns is converted, and written escaped.
-// Blocks of rows are converted on threads of their own while the next rows are read and the
-// converted ones written, when the options give conversions for threads.
+// Blocks of rows are read on a thread of their own and converted on others (when the options
+// give conversions for threads) while the calling thread writes the converted ones in order.
 #include "platform/data/ColumnWidths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/TableCopy.h"
