@@ -26,6 +26,7 @@
 #include "core/WorkWindow.h"
 #include "core/frmMain.h"
 #include "core/mTezC.h"
+#include "database/HiddenOutputCopies.h"
 #include "database/frmDBConv.h"
 #include "instant/frmOnlineConv.h"
 #include "platform/App.h"
@@ -226,6 +227,8 @@ void StartUp(FrmMain& main)
         return;
     }
     InitMain();
+    // No run of this program folder is writing now: hidden output copies of killed runs go.
+    LoggedStep(QStringLiteral("InitMain"), [] { RemoveKilledRunCopies(); });
     InitFileTypes();
     SetAppTitle(LoadResString(8001));
     // The Word window is to be the current one; it is loaded at the end of start-up.

@@ -2,6 +2,7 @@
 
 #include "batch/DurableOutputs.h"
 #include "batch/FileRowRun.h"
+#include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/mTezC.h"
 
@@ -61,27 +62,23 @@ constexpr int kGroupItems = 4096;
 constexpr qint64 kGroupWaitMs = 1000;
 
 // The library statements of the pool threads: clones of ghStmt that write their outputs as
-// new files under the temporaries' names and leave the flush to DurableOutputs. Made once for a ghStmt and kept (statements live as long as the
-// library). Empty when the library gives no clone: then one thread converts on ghStmt.
+// new files under the temporaries' names and leave the flush to DurableOutputs. Empty when
+// the library gives no clone: then one thread converts on ghStmt.
 std::vector<int32_t> WorkerStatements(int threads)
 {
-    static int32_t owner = 0;
-    static std::vector<int32_t> clones;
-    if (owner != ghStmt) {
-        owner = ghStmt;
-        clones.clear();
-    }
+    std::vector<int32_t> clones = ConversionClones(threads);
     try {
-        while (static_cast<int>(clones.size()) < threads) {
-            int32_t clone = 0;
-            if (_TezCloneStmt(ghStmt, &clone) != 0 || _TezSetFileOutput(clone, TEZ_OUTPUT_NEW) != 0)
+        for (std::size_t i = 0; i < clones.size(); ++i) {
+            if (_TezSetFileOutput(clones[i], TEZ_OUTPUT_NEW) != 0) {
+                clones.resize(i);
                 break;
-            clones.push_back(clone);
+            }
         }
     } catch (const RuntimeError&) {
-        // An older library without the entries.
+        // An older library without the entry.
+        clones.clear();
     }
-    return std::vector<int32_t>(clones.begin(), clones.begin() + std::min<size_t>(clones.size(), threads));
+    return clones;
 }
 
 // The name a path has once the folder holding it is resolved (and, for an existing file, the

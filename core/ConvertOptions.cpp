@@ -2,7 +2,10 @@
 
 #include "core/Log.h"
 #include "core/mTezC.h"
+#include "core/Err.h"
 #include "platform/CodePage.h"
+
+#include <algorithm>
 
 int16_t giConvType = 0;
 int16_t giConvOption = 0;
@@ -44,26 +47,64 @@ ConvertUStringMode ConvertUStringModeOf(int convType, int convOption)
     }
 }
 
+// The conversion on a statement, its result read from hResult; throws what the library
+// binding raises.
+QString ConvertUStringWith(int32_t hStmt, int32_t& hResult, const QString& text, int convType, int convOption)
+{
+    if (text.isEmpty()) return QString();
+    // utf16() gives the code units followed by a zero unit.
+    const ConvertUStringMode m = ConvertUStringModeOf(convType, convOption);
+    const int32_t r = _TezConvertStringUU(hStmt, reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<int32_t>(text.size()), m.mode, m.flag, &hResult);
+    if (r != 0) return QString();
+    const int32_t n = _TezGetUniLen(hResult);
+    if (n <= 0) return QString();
+    QString result(n, QChar(0));
+    _TezGetUniStr(hResult, reinterpret_cast<char16_t*>(result.data()), n);
+    return result;
+}
+
 } // namespace
 
 QString ConvertUString(const QString& text, int convType, int convOption)
 {
-    if (text.isEmpty()) return QString();
     try {
-        // utf16() gives the code units followed by a zero unit.
-        const ConvertUStringMode m = ConvertUStringModeOf(convType, convOption);
-        const int32_t r = _TezConvertStringUU(ghStmt, reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<int32_t>(text.size()), m.mode, m.flag, &ghResult);
-        if (r != 0) return QString();
-        const int32_t n = _TezGetUniLen(ghResult);
-        if (n <= 0) return QString();
-        QString result(n, QChar(0));
-        _TezGetUniStr(ghResult, reinterpret_cast<char16_t*>(result.data()), n);
-        return result;
+        return ConvertUStringWith(ghStmt, ghResult, text, convType, convOption);
     } catch (...) {
         ErrorLog(QStringLiteral("ConvertUString"));
         return QString();
     }
+}
+
+QString ConvertUStringOn(int32_t hStmt, const QString& text, int convType, int convOption)
+{
+    try {
+        int32_t hResult = 0;
+        return ConvertUStringWith(hStmt, hResult, text, convType, convOption);
+    } catch (...) {
+        return QString();
+    }
+}
+
+std::vector<int32_t> ConversionClones(int count)
+{
+    static int32_t owner = 0;
+    static std::vector<int32_t> clones;
+    if (owner != ghStmt) {
+        owner = ghStmt;
+        clones.clear();
+    }
+    try {
+        while (static_cast<int>(clones.size()) < count) {
+            int32_t clone = 0;
+            if (_TezCloneStmt(ghStmt, &clone) != 0)
+                break;
+            clones.push_back(clone);
+        }
+    } catch (const RuntimeError&) {
+        // A library without clones: every conversion runs on ghStmt.
+    }
+    return std::vector<int32_t>(clones.begin(), clones.begin() + std::min<std::size_t>(clones.size(), count));
 }
 
 int32_t ConvertFileByFlags(const QString& inputPath, const QString& outputPath, bool bCode, bool bPhrase,

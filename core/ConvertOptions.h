@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // Written only by SetConvertOption: 4 Traditional to Simplified, 5 Traditional text
 // vocabulary only, 6 Simplified to Traditional, 7 Simplified text vocabulary only.
@@ -19,6 +20,13 @@ void SetConvertOption(bool bB52GB, bool bCode, bool bPhrase, bool bL2R);
 
 // Converts a UTF-16 text with the mode and flag of the type and option; "" on any failure.
 QString ConvertUString(const QString& text, int convType, int convOption);
+// The same on a statement of the caller's (a worker thread's own clone of ghStmt), with
+// nothing recorded: "" on any failure. Safe beside other threads converting on their own.
+QString ConvertUStringOn(int32_t hStmt, const QString& text, int convType, int convOption);
+// Statements that convert as ghStmt does, for that many threads converting at the same time;
+// made once and kept (statements live as long as the library). Fewer, or none, when the
+// library gives no more.
+std::vector<int32_t> ConversionClones(int count);
 
 // Converts one whole text or HTML file; flag (-1 or 0) asks for an HTML charset tag.
 // Returns the library's result: 0 when the output was written.

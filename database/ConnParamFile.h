@@ -31,7 +31,7 @@ QString LineWithoutPassword(const QString& line);
 void UpdateConnParam(const QString& path, const SavedConnection& connection, bool remove);
 
 // The server field of a saved connection: a PostgreSQL server is kept as "pgsql:" & host,
-// with ":" & port when it is not the default one.
+// with ":" & port when it is not the default one (an IPv6 address then in brackets).
 QString SavedServerField(const data::ConnectionParams& params);
 // The engine, host and port a server field names.
 data::ConnectionParams ParamsOfSavedServer(const QString& field);

@@ -26,6 +26,25 @@ void OpenInto(AdoConnection& connection, const data::ConnectionParams& params, i
     connection.ConnectionString = connection.impl->ConnectionString();
 }
 
+// Opens params into connection. When the server refuses a connection for which no password was
+// given, the password is asked for once (never in an unattended run, where nobody answers).
+void OpenAskingPassword(AdoConnection& connection, data::ConnectionParams& params, int timeoutSeconds,
+                        bool passwordGiven)
+{
+    try {
+        OpenInto(connection, params, timeoutSeconds);
+    } catch (const RuntimeError&) {
+        if (params.isFile() || passwordGiven || gbSchedRun)
+            throw;
+        params.password = InputBox(QStringLiteral("登录口令:"),
+                                   ShownServer(SavedServerField(params)) + QStringLiteral(" - ") + params.database,
+                                   QString(), true);
+        if (params.password.isEmpty())
+            throw;
+        OpenInto(connection, params, timeoutSeconds);
+    }
+}
+
 } // namespace
 
 data::Connection& AdoConnection::get() const
@@ -51,10 +70,19 @@ data::ConnectionParams ServerParams(data::Engine engine, const QString& server, 
     p.user = user;
     p.password = password;
     if (engine == data::Engine::PostgreSql) {
+        // "host:port"; an IPv6 address takes its port as "[address]:port".
         const int colon = server.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            p.server = server.left(colon);
-            p.port = server.mid(colon + 1).toInt();
+        bool isPort = false;
+        const int port = colon > 0 ? server.mid(colon + 1).toInt(&isPort) : 0;
+        QString host = isPort ? server.left(colon) : server;
+        const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
+        if (bracketed)
+            host = host.mid(1, host.size() - 2);
+        if (isPort && (bracketed || !host.contains(QLatin1Char(':')))) {
+            p.server = host;
+            p.port = port;
+        } else if (bracketed) {
+            p.server = host;
         }
     }
     return p;
@@ -73,18 +101,7 @@ bool ConnectADO(const QString& connectionString, AdoConnection& connection)
         const bool given = !params.password.isEmpty();
         if (!params.isFile() && !given)
             data::FindPassword(StoredPasswordKey(params), params.password);
-        try {
-            OpenInto(connection, params, 7);
-        } catch (const RuntimeError&) {
-            // A server that refuses the password it was given, or wants one: ask for it once.
-            if (params.isFile() || given || gbSchedRun)
-                throw;
-            params.password = InputBox(QStringLiteral("登录口令:"), params.server + QStringLiteral(" - ") + params.database,
-                                       QString(), true);
-            if (params.password.isEmpty())
-                throw;
-            OpenInto(connection, params, 7);
-        }
+        OpenAskingPassword(connection, params, 7, given);
         return true;
     } catch (...) {
         ErrorLogQuiet(QStringLiteral("ConnectADO"));
@@ -124,7 +141,8 @@ bool ConnectSQL(const QString& server, const QString& database, const QString& u
         MousePointerKeeper hourglass(vbHourglass);
         data::ConnectionParams params = ServerParams(engine, server, database, user, password);
         params.autoTranslate = false;
-        OpenInto(connection, params, 5);
+        // A saved connection keeps no password: one not found in the secret store is asked for.
+        OpenAskingPassword(connection, params, 5, !password.isEmpty());
         return true;
     } catch (...) {
         SetMousePointer(vbDefault);

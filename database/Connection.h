@@ -27,7 +27,8 @@ struct AdoConnection {
 // cannot be opened; the connection object then keeps the text, so a later attempt can use it.
 bool ConnectADO(const QString& connectionString, AdoConnection& connection);
 // Opens a database of a server: SQL Server by default, or PostgreSQL (5 seconds to connect;
-// hourglass meanwhile). False after ErrorLogAsk("ConnectSQL" & server & "-" & database).
+// hourglass meanwhile). Without a password, one is asked for when the server refuses the
+// connection. False after ErrorLogAsk("ConnectSQL" & server & "-" & database).
 bool ConnectSQL(const QString& server, const QString& database, const QString& user, const QString& password,
                 AdoConnection& connection, data::Engine engine = data::Engine::SqlServer);
 // Opens another database of the source connection's server (its port included) with the same
@@ -36,6 +37,7 @@ bool ConnectSameServer(const AdoConnection& source, const QString& database, Ado
 // Opens an Access-type database file. False after ErrorLog("ConnectMDB").
 bool ConnectMDB(const QString& path, AdoConnection& connection);
 
-// The parameters of a server connection; PostgreSQL servers may be written "host:port".
+// The parameters of a server connection; PostgreSQL servers may be written "host:port", and an
+// IPv6 address with a port "[address]:port".
 data::ConnectionParams ServerParams(data::Engine engine, const QString& server, const QString& database,
                                     const QString& user, const QString& password);

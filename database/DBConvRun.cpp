@@ -1,5 +1,7 @@
 #include "database/DBConvRun.h"
 
+#include "database/HiddenOutputCopies.h"
+
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/FileGrid.h"
@@ -21,7 +23,6 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QSet>
-#include <QTemporaryFile>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -62,6 +63,18 @@ data::CopyOptions ConversionOptions(bool renameColumns)
 {
     data::CopyOptions options;
     options.convertText = [](const QString& s) { return ConvertedOrSame(s); };
+    // Threads convert on clones of the library statement, with the options of the table.
+    options.threadConversions = [](int count) {
+        std::vector<std::function<QString(const QString&)>> conversions;
+        const int type = giConvType;
+        const int option = giConvOption;
+        for (const int32_t statement : ConversionClones(count))
+            conversions.push_back([statement, type, option](const QString& s) {
+                const QString converted = ConvertUStringOn(statement, s, type, option);
+                return converted.isEmpty() ? s : converted;
+            });
+        return conversions;
+    };
     if (renameColumns)
         options.columnName = [](const QString& s) { return ConvertedOrSame(s); };
     return options;
@@ -124,6 +137,16 @@ bool Answers(const AdoConnection& c)
     return c.impl && c.impl->ping();
 }
 
+// The run log's line of a failed table: the table's own line and the reason the error log
+// recorded. Written whether or not the run-log switch is on: the row's mark says only that it
+// failed.
+void LogTableFailure(const QString& tableLine)
+{
+    if (gsLogFile.isEmpty())
+        return;
+    WriteTEXT(TimeStamped(tableLine + QStringLiteral(" failed: ") + Err().Description.simplified()), gsLogFile);
+}
+
 struct Flags {
     bool bCode, bPhrase, bB52GB, bL2R;
 };
@@ -148,6 +171,7 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
             Err().Set(errPermissionDenied,
                       QStringLiteral("The output table %1 is a table of the source database").arg(outTable));
             ErrorLog(tableProc);
+            LogTableFailure(gvMsg);
             MarkRowFailed(lst, i);
             continue;
         }
@@ -158,6 +182,7 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
         if (ok) {
             MarkRowDone(lst, i);
         } else {
+            LogTableFailure(gvMsg);
             MarkRowFailed(lst, i);
             if (!Answers(in) || !Answers(out))
                 return false;
@@ -223,7 +248,8 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
         if (finished) {
             gvMsg = QStringLiteral("SQLConv Done.");
             WriteLog(gvMsg);
-            SummaryMessage(4037);
+            // The summary names the server's kind: "MSSQL" only for SQL Server.
+            SummaryMessage(cnt.engine() == data::Engine::SqlServer ? 4037 : 6102);
         }
     } catch (...) {
         ErrorLog(QStringLiteral("Utility_ExecuteSQLConv"));
@@ -271,20 +297,6 @@ bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, cons
 
 namespace {
 
-// A new, empty file beside path for the output that is to replace it; "" when none can be made.
-QString NewFileBeside(const QString& path)
-{
-    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.tezc-XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    // The replacement keeps the mode of the file it replaces.
-    struct stat st {};
-    if (stat(QFile::encodeName(path).constData(), &st) == 0)
-        fchmod(file.handle(), st.st_mode & 07777);
-    return file.fileName();
-}
-
 // True when every row carries the converted mark.
 bool AllConverted(FlexGrid* lst)
 {
@@ -310,7 +322,7 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
                 MsgBox(SameFile(outDB, inPath) ? QStringLiteral("输出数据库不可以是输入数据库") : QStringLiteral("输出MDB档已存在"));
                 return EndOfRun();
             }
-            written = NewFileBeside(outDB);
+            written = NewHiddenCopyBeside(outDB);
             if (written.isEmpty())
                 Err().Raise(errPermissionDenied, QStringLiteral("Cannot write beside ") + outDB);
         }
@@ -331,16 +343,21 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
         }
         if (written != outDB) {
             // The earlier output is replaced only by a complete one.
+            const QString copy = written;
+            written = outDB;
             if (!finished || !AllConverted(lst)) {
-                QFile::remove(written);
+                QFile::remove(copy);
+                ForgetHiddenCopy(copy);
                 FileListClearDone(lst);
                 finished = false;
-            } else if (::rename(QFile::encodeName(written).constData(), QFile::encodeName(outDB).constData()) != 0) {
-                QFile::remove(written);
+            } else if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(outDB).constData()) != 0) {
+                QFile::remove(copy);
+                ForgetHiddenCopy(copy);
                 FileListClearDone(lst);
                 Err().Raise(errPermissionDenied, QStringLiteral("Cannot replace ") + outDB);
+            } else {
+                ForgetHiddenCopy(copy);
             }
-            written = outDB;
         }
         if (finished) {
             gvMsg = QStringLiteral("MDBConv Done.");
@@ -349,8 +366,10 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
         }
     } catch (...) {
         ErrorLog(QStringLiteral("Utility_ExecuteMDBConv"));
-        if (written != outDB)
+        if (written != outDB) {
             QFile::remove(written);
+            ForgetHiddenCopy(written);
+        }
     }
     EndOfRun();
 }

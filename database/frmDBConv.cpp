@@ -105,7 +105,12 @@ void FrmDBConv::Form_Load()
     BecomeClientChild();
     frmMain().Menu(QStringLiteral("IDM_EDIT"))->setVisible(true);
     dlgMDBFile.DialogTitle = LoadResString(4028);
-    dlgMDBFile.Filter = QStringLiteral("MDB Files (*.mdb;*.accdb)|*.mdb;*.accdb|");
+    // Access files, and the SQLite files this window writes and also reads as sources.
+    dlgMDBFile.Filter = QStringLiteral("Database Files (*.mdb;*.accdb;*.sqlite;*.sqlite3;*.db;*.db3)|"
+                                       "*.mdb;*.accdb;*.sqlite;*.sqlite3;*.db;*.db3|"
+                                       "MDB Files (*.mdb;*.accdb)|*.mdb;*.accdb|"
+                                       "SQLite Files (*.sqlite;*.sqlite3;*.db;*.db3)|*.sqlite;*.sqlite3;*.db;*.db3|"
+                                       "All Files (*.*)|*.*|");
     dlgMDBFile.DefaultExt = QStringLiteral("mdb");
     lstTables->setCols(5);
     lstTables->setRows(1);

@@ -12,7 +12,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  unixodbc unixodbc-dev tdsodbc mdbtools-dev
+  unixodbc unixodbc-dev tdsodbc mdbtools-dev libpq-dev
   qtkeychain-qt6-dev libuchardet-dev
   libgl1-mesa-dev libxkbcommon-dev fonts-noto-cjk
   libreoffice-writer libreoffice-calc libreoffice-impress
@@ -24,7 +24,7 @@ packages=(
 # pipes their output into), the benchmarks and the library they
 # are compared with.
 test_packages=(
-  postgresql-15 libpq-dev util-linux zlib1g-dev
+  postgresql-15 util-linux zlib1g-dev
   xvfb xauth
   clang libclang-rt-14-dev
   mdbtools sqlite3

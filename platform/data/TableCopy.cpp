@@ -1,6 +1,8 @@
 #include "platform/data/TableCopy.h"
 
+#include "platform/data/ColumnWidths.h"
 #include "platform/data/DataError.h"
+#include "platform/data/PgTableCopy.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,46 +80,6 @@ private:
     QSqlQuery m_full;
     bool m_fullPrepared = false;
     QSqlQuery m_partial;
-};
-
-// The output's sized text columns and how long each may be now; widened when a converted
-// value would not fit.
-class ColumnWidths {
-public:
-    ColumnWidths(Connection& out, const QString& table, const QList<Column>& columns, const QStringList& names)
-        : m_out(out), m_table(table), m_columns(columns), m_names(names)
-    {
-        for (const Column& c : columns)
-            m_limits << (c.isText() ? out.dialect().outputLength(c) : -1);
-    }
-
-    // Widens column i when the text is longer than it holds; true when it did.
-    bool fit(int i, const QString& text)
-    {
-        const int limit = m_limits[i];
-        if (limit < 0 || text.size() <= limit)
-            return false;
-        const Dialect& d = m_out.dialect();
-        const bool fixed = m_columns[i].kind == ColumnKind::Char || m_columns[i].kind == ColumnKind::WChar;
-        // A fixed-length value's padding is no part of it.
-        QString value = text;
-        if (fixed)
-            while (value.endsWith(QLatin1Char(' ')))
-                value.chop(1);
-        const int needed = d.textLength(value);
-        if (needed <= limit)
-            return false;
-        m_out.exec(d.widenColumn(m_table, m_names[i], m_columns[i], needed));
-        m_limits[i] = needed;
-        return true;
-    }
-
-private:
-    Connection& m_out;
-    QString m_table;
-    QList<Column> m_columns;
-    QStringList m_names;
-    QList<int> m_limits;
 };
 
 qint64 CopyRows(Connection& in, const QString& inTable, const QList<Column>& columns, RowWriter& writer,
@@ -234,9 +196,15 @@ qint64 CopyTable(Connection& in, const QString& inTable, Connection& out, const 
         inserting = true;
         for (const Statement& s : d.beforeInsert(outTable))
             out.exec(s);
-        RowWriter writer(out, outTable, writtenNames);
         ColumnWidths widths(out, outTable, written, writtenNames);
-        const qint64 rows = CopyRows(in, inTable, written, writer, widths, options);
+        qint64 rows = 0;
+        if (CopyStreamsServe(in, out)) {
+            rows = CopyRowsWithStreams(in, inTable, written, out, outTable, writtenNames, widths, options,
+                                       BatchObserver());
+        } else {
+            RowWriter writer(out, outTable, writtenNames);
+            rows = CopyRows(in, inTable, written, writer, widths, options);
+        }
         for (const Statement& s : d.afterInsert(outTable))
             out.exec(s);
         out.commit();

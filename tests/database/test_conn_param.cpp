@@ -70,6 +70,32 @@ private slots:
             QCOMPARE(Read(path), QByteArray("srv,db,u,\r\n"));
     }
 
+    // A PostgreSQL server as typed: its host and port, and the saved list shows it as typed.
+    void serverAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("socket folder and port") << "/tmp/s:54329" << "/tmp/s" << 54329;
+        QTest::newRow("host alone") << "db.example" << "db.example" << 0;
+        QTest::newRow("host and port") << "db.example:5433" << "db.example" << 5433;
+        QTest::newRow("IPv6 address") << "::1" << "::1" << 0;
+        QTest::newRow("IPv6 address and port") << "[fe80::1]:5433" << "fe80::1" << 5433;
+    }
+    void serverAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        const data::ConnectionParams p = ServerParams(data::Engine::PostgreSql, typed, {}, {}, {});
+        QCOMPARE(p.server, host);
+        QCOMPARE(p.port, port);
+        QCOMPARE(ShownServer(SavedServerField(p)), typed);
+        const data::ConnectionParams back = ParamsOfSavedServer(SavedServerField(p));
+        QCOMPARE(back.server, host);
+        QCOMPARE(back.port, port);
+    }
+
     // The server field keeps the server type, so the password key and the list agree on it.
     void savedServerField()
     {

@@ -77,6 +77,32 @@ private slots:
         fx.stop();
     }
 
+    // The open dialog's first filter offers Access files and SQLite files; a chosen SQLite file
+    // opens as a source.
+    void openDialogOffersSqliteFiles()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("shop.sqlite");
+        MakeSource(src);
+        FrmDBConv& db = frmDBConv();
+        gbOutputSettingOK = true;
+        db.cboDBType->setCurrentIndex(0);
+        script.answerFile(src);
+        db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
+        QCOMPARE(script.asked().size(), 1);
+        const modal::Request& open = script.asked().first();
+        QCOMPARE(open.kind, modal::Kind::OpenFile);
+        QCOMPARE(open.filterIndex, 1);
+        const QStringList patterns = open.filter.split(QLatin1Char('|')).value(1).split(QLatin1Char(';'));
+        for (const char* name : {"a.mdb", "a.accdb", "a.sqlite", "a.sqlite3", "a.db", "a.db3"})
+            QVERIFY2(QDir::match(patterns, QString::fromLatin1(name)), name);
+        QCOMPARE(db.lstTables->Rows(), 4);
+        QCOMPARE(db.mvDB, src);
+        fx.stop();
+    }
+
     void listsAndConverts()
     {
         ProgramFolderFixture fx;

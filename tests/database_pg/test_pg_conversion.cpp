@@ -1,6 +1,7 @@
 // The database window against a real PostgreSQL server the test starts itself: the listing
 // with "S2T" names, the conversion of a table with vocabulary, hostile names, a server killed
 // in the middle of a table, and the project's side file without password.
+#include "PgTestSupport.h"
 #include "common/PgServer.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/TestMain.h"
@@ -32,17 +33,6 @@
 
 namespace {
 
-int Records(const QString& errFile, QString* text = nullptr)
-{
-    QFile f(errFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QString s = FromSystemCodePage(f.readAll());
-    if (text)
-        *text = s;
-    return s.count(QStringLiteral("处理程序: ("));
-}
-
 int RowOf(FlexGrid* grid, const QString& table)
 {
     for (int r = 1; r < grid->Rows(); ++r)
@@ -56,39 +46,6 @@ int RowOf(FlexGrid* grid, const QString& table)
 class PgConversionTest : public QObject {
     Q_OBJECT
     PgServer m_pg;
-
-    // The database window set for a server source; the connection dialog, when it comes, is
-    // filled as a user would (with "保存口令" ticked and saved when savePassword).
-    FrmDBConv& PrepareSource(ModalScript& script, const QString& database, const QString& password,
-                             bool savePassword = false)
-    {
-        FrmDBConv& db = frmDBConv();
-        gbOutputSettingOK = true;
-        db.cboDBType->setCurrentIndex(1);
-        const QString server = m_pg.server();
-        script.answerDialog([=](QDialog& d) {
-            auto& dlg = static_cast<FrmSelectADODB&>(d);
-            dlg.cboServerType->setCurrentIndex(1);
-            dlg.cboServer->setCurrentText(server);
-            dlg.cboDB->setCurrentText(database);
-            dlg.txtUserID->setText(PgServer::user());
-            dlg.txtPassword->setText(password);
-            if (savePassword) {
-                dlg.chkSavePassword->setChecked(true);
-                dlg.cmdSave->click();
-            }
-            dlg.cmdOK->click();
-        });
-        return db;
-    }
-
-    // Opens the database through the connection dialog.
-    FrmDBConv& OpenSource(ModalScript& script, const QString& database)
-    {
-        FrmDBConv& db = PrepareSource(script, database, PgServer::password());
-        db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
-        return db;
-    }
 
 private slots:
     void initTestCase()
@@ -115,7 +72,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = OpenSource(script, QStringLiteral("shop"));
+        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("shop"));
         QVERIFY(db.mCnt.IsOpen());
         QCOMPARE(db.mvOutDB, QStringLiteral("shop"));
         QCOMPARE(db.lstTables->Rows(), 4); // the view is not listed
@@ -220,7 +177,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = PrepareSource(script, QStringLiteral("shop"), QStringLiteral("wrong;secret"));
+        FrmDBConv& db = PrepareSource(script, m_pg, QStringLiteral("shop"), QStringLiteral("wrong;secret"));
         const QString server = m_pg.server();
         script.answer(vbNo);
         db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
@@ -235,6 +192,51 @@ private slots:
         fx.stop();
     }
 
+    // A connection saved without its password (no secret store) reopened from the saved list:
+    // the password is asked for; typed, the source opens; cancelled, the connection fails as
+    // any refused one does.
+    void savedConnectionAsksForItsPassword_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("password typed") << true;
+        QTest::newRow("question cancelled") << false;
+    }
+    void savedConnectionAsksForItsPassword()
+    {
+        QFETCH(bool, typed);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        fx.writeFile("ConnParam.sys", ToSystemCodePage("pgsql:" + m_pg.server() + ",shop,tez,\r\n"));
+        FrmDBConv& db = frmDBConv();
+        gbOutputSettingOK = true;
+        db.cboDBType->setCurrentIndex(1);
+        script.answerDialog([](QDialog& d) {
+            auto& dlg = static_cast<FrmSelectADODB&>(d);
+            dlg.cmdSQLDBList_Click();
+            dlg.cmdOK->click();
+        });
+        script.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("cmdOK")->click(); });
+        script.answerDialog([typed](QDialog& d) {
+            if (typed)
+                d.findChild<QLineEdit*>("txtInput")->setText(PgServer::password());
+            d.findChild<QPushButton*>(typed ? "cmdOK" : "cmdCancel")->click();
+        });
+        if (!typed)
+            script.answer(vbNo);
+        db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
+        QCOMPARE(script.asked().size(), typed ? 3 : 4);
+        QCOMPARE(script.asked()[2].dialogName, QStringLiteral("InputBox"));
+        QCOMPARE(db.mCnt.IsOpen(), typed);
+        QCOMPARE(db.lstTables->Rows() > 1, typed);
+        QString log;
+        QCOMPARE(Records(gsErrFile, &log), typed ? 0 : 1);
+        if (!typed)
+            QVERIFY(log.contains(QStringLiteral("(ConnectSQL") + m_pg.server() + QStringLiteral("-shop)")));
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
     // A password kept in the secret store is found again when the project is reopened.
     void storedPasswordFoundOnReopen()
     {
@@ -242,7 +244,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = PrepareSource(script, QStringLiteral("shop"), PgServer::password(), true);
+        FrmDBConv& db = PrepareSource(script, m_pg, QStringLiteral("shop"), PgServer::password(), true);
         db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
         QVERIFY(db.mCnt.IsOpen());
         QVERIFY(!fx.readFile("ConnParam.sys").contains(PgServer::password().toUtf8()));
@@ -270,7 +272,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = OpenSource(script, QStringLiteral("narrow"));
+        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("narrow"));
         script.answer(vbOK);
         db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
         QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
@@ -294,7 +296,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = OpenSource(script, QStringLiteral("rule"));
+        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("rule"));
         QCOMPARE(db.lstTables->Rows(), 3);
         // As a project received from elsewhere would name it.
         db.mvOutDB = QStringLiteral("ruleout");
@@ -337,10 +339,10 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = OpenSource(script, QStringLiteral("sched"));
+        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("sched"));
         PrjLstDBSave(db.lstTables, fx.path("shop.DBL"));
         // The user's own database is open when the scheduled project is read.
-        OpenSource(script, QStringLiteral("mine"));
+        OpenSource(script, m_pg, QStringLiteral("mine"));
         QVERIFY(db.mCnt.IsOpen());
         {
             const UnattendedRun unattended;
@@ -369,7 +371,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = OpenSource(script, QStringLiteral("big"));
+        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("big"));
         QCOMPARE(db.lstTables->Rows(), 2);
         bool killed = false;
         data::SetCopyBatchObserver([&](qint64) {
