@@ -342,7 +342,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 if (!outcome.recorded)
                     LogRowFailure(kRunName, file, outcome.failure);
             }
-            progress.ProgressBar1->setValue(100 * (n + 1) / total);
+            progress.FileDone();
         };
         RunInOrder(items);
         int leftOut = 0;
@@ -357,7 +357,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             } catch (const RuntimeError&) {
                 ++leftOut;
             }
-            progress.ProgressBar1->setValue(100 * (files.count() + n + 1) / total);
+            progress.FileDone();
         }
         if (leftOut > 0) {
             ++failed;
@@ -406,6 +406,7 @@ bool ConvertPath(const QString& inFolder, const QString& outFolder, bool bCode, 
         return false;
     }
     OfficeRunHolds holds;
+    dlgProgress().CountFiles(tree.files.count() + static_cast<int>(tree.undecodable.size()));
     return ConvertTree(inFolder, outFolder, tree, inputs, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag, officeFlag,
                        holds);
 }
@@ -447,12 +448,16 @@ bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
             }
             outputFolders.removeDuplicates();
             RemoveStaleTemporaries(outputFolders);
+            const auto filesOf = [&](int i) { return trees[i].files.count() + static_cast<int>(trees[i].undecodable.size()); };
+            int fileCount = 0;
+            for (int i = 1; i < rows; ++i)
+                fileCount += filesOf(i);
+            progress.CountFiles(fileCount);
+            int filesBefore = 0;
             for (int i = 1; i < rows; ++i) {
                 const QString input = grid->TextMatrix(i, 2);
                 const QString output = grid->TextMatrix(i, 3);
                 RunLog(QStringLiteral("PathConv:") + input + QLatin1Char('-') + output);
-                progress.ProgressBar1->setRange(0, 100);
-                progress.ProgressBar1->setValue(0);
                 QString refusal = refusals[i];
                 if (refusal.isEmpty()) {
                     const QString over = OutputOverAnInput(input, output, trees[i], inputs);
@@ -476,6 +481,9 @@ bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
                     everyRowDone = false;
                 }
                 grid->setRowData(i, grid->RowData(i) | FileRowProcessed);
+                // A tree refused or cut short counts as handled all the same.
+                filesBefore += filesOf(i);
+                progress.FilesDone(filesBefore);
             }
         }
         RunLog(QStringLiteral("PathConv Done."));
