@@ -67,4 +67,43 @@ QList<ChangedSpan> JoinedWithinRuns(QStringView before, const QList<ChangedSpan>
     return joined;
 }
 
+bool SpansBetweenSeparators(QStringView text, QStringView converted, const QList<qsizetype>& runStarts,
+                            QStringView separators, QList<ChangedSpan>& spans)
+{
+    QList<qsizetype> bounds;  // separator offsets, in text and in converted alike
+    QList<qsizetype> convertedBounds;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (separators.contains(text[i]))
+            bounds.append(i);
+    for (qsizetype i = 0; i < converted.size(); ++i)
+        if (separators.contains(converted[i]))
+            convertedBounds.append(i);
+    if (bounds.size() != convertedBounds.size())
+        return false;
+    for (qsizetype k = 0; k < bounds.size(); ++k)
+        if (text[bounds[k]] != converted[convertedBounds[k]])
+            return false;
+    QList<ChangedSpan> found;
+    qsizetype from = 0, convertedFrom = 0;
+    for (qsizetype k = 0; k <= bounds.size(); ++k) {
+        const qsizetype to = k < bounds.size() ? bounds[k] : text.size();
+        const qsizetype convertedTo = k < bounds.size() ? convertedBounds[k] : converted.size();
+        QList<qsizetype> localStarts;
+        for (qsizetype start : runStarts)
+            if (start >= from && start <= to)
+                localStarts.append(start - from);
+        const QStringView before = text.mid(from, to - from);
+        const QStringView after = converted.mid(convertedFrom, convertedTo - convertedFrom);
+        // Spans of one run go as one: each span costs the office several calls.
+        for (ChangedSpan span : JoinedWithinRuns(before, ChangedSpans(before, after, localStarts), localStarts)) {
+            span.start += from;
+            found.append(span);
+        }
+        from = to + 1;
+        convertedFrom = convertedTo + 1;
+    }
+    spans.append(found);
+    return true;
+}
+
 }  // namespace office

@@ -110,6 +110,41 @@ private slots:
         QCOMPARE(Applied(before, got), after);
     }
 
+    // Objects and paragraph breaks keep the stretches apart: no span reaches across one, the
+    // runs count within each stretch, and a conversion that moved one gives no spans at all.
+    void spansBetweenSeparators_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<Starts>("runStarts");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<Spans>("spans");
+        const QChar field(0xFFFC);
+        QTest::newRow("around a field") << QStringLiteral("软件") + field + QStringLiteral("鼠标")
+                                        << QStringLiteral("軟體") + field + QStringLiteral("滑鼠") << Starts{0, 3} << true
+                                        << Spans{{0, 2, QStringLiteral("軟體")}, {3, 2, QStringLiteral("滑鼠")}};
+        QTest::newRow("longer across a paragraph break")
+            << QStringLiteral("网络\n硬盘") << QStringLiteral("網際網路\n硬碟") << Starts{0, 3} << true
+            << Spans{{0, 2, QStringLiteral("網際網路")}, {4, 1, QStringLiteral("碟")}};
+        QTest::newRow("a field moved") << QStringLiteral("软") + field + QStringLiteral("件")
+                                       << QStringLiteral("軟體") + field << Starts{} << false << Spans{};
+        QTest::newRow("a break became a field") << QStringLiteral("a\nb") << QStringLiteral("a") + field + QStringLiteral("b")
+                                                << Starts{} << false << Spans{};
+    }
+    void spansBetweenSeparators()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(Starts, runStarts);
+        QFETCH(bool, kept);
+        QFETCH(Spans, spans);
+        Spans got;
+        QCOMPARE(office::SpansBetweenSeparators(before, after, runStarts, QStringLiteral("\uFFFC\n"), got), kept);
+        QCOMPARE(got, spans);
+        if (kept)
+            QCOMPARE(Applied(before, got), after);
+    }
+
     void spansOfOtherLengthsAreNotJoined()
     {
         const Spans spans{{0, 1, QStringLiteral("ab")}, {2, 1, QStringLiteral("c")}};
