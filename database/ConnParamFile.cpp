@@ -73,7 +73,12 @@ QString SavedServerField(const data::ConnectionParams& params)
 {
     if (params.engine != data::Engine::PostgreSql)
         return params.server;
-    return kPgMark + params.server + (params.port > 0 ? QLatin1Char(':') + QString::number(params.port) : QString());
+    if (params.port <= 0)
+        return kPgMark + params.server;
+    // An address with colons of its own takes brackets before its port (ServerParams).
+    const QString host = params.server.contains(QLatin1Char(':')) ? QLatin1Char('[') + params.server + QLatin1Char(']')
+                                                                   : params.server;
+    return kPgMark + host + QLatin1Char(':') + QString::number(params.port);
 }
 
 data::ConnectionParams ParamsOfSavedServer(const QString& field)

@@ -51,10 +51,16 @@ data::ConnectionParams ServerParams(data::Engine engine, const QString& server, 
     p.user = user;
     p.password = password;
     if (engine == data::Engine::PostgreSql) {
+        // "host:port" with a port number; an address with colons of its own takes brackets
+        // ("[::1]:5432"). Any other text is the server's name as it stands.
         const int colon = server.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            p.server = server.left(colon);
-            p.port = server.mid(colon + 1).toInt();
+        bool isNumber = false;
+        const int port = colon > 0 ? server.mid(colon + 1).toInt(&isNumber) : 0;
+        QString host = server.left(colon);
+        const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
+        if (isNumber && port > 0 && port <= 65535 && (bracketed || !host.contains(QLatin1Char(':')))) {
+            p.server = bracketed ? host.mid(1, host.size() - 2) : host;
+            p.port = port;
         }
     }
     return p;
