@@ -27,19 +27,25 @@ QList<ChangedSpan> ChangedSpans(QStringView before, QStringView after, const QLi
         return {ChangedSpan{prefix, beforeLength, after.mid(prefix, afterLength).toString()}};
 
     QList<ChangedSpan> spans;
-    const auto runStartsAt = [&](qsizetype i) { return runStarts.contains(i); };
+    const auto runStartsAt = [&](qsizetype at) { return runStarts.contains(at); };
     qsizetype i = prefix;
     const qsizetype end = prefix + beforeLength;
+    // A surrogate pair of before at i (a lone surrogate is a character of its own).
+    const auto pairAt = [&](qsizetype at) {
+        return at + 1 < end && before[at].isHighSurrogate() && before[at + 1].isLowSurrogate();
+    };
+    const auto changedAt = [&](qsizetype at) {
+        return before[at] != after[at] || (pairAt(at) && before[at + 1] != after[at + 1]);
+    };
     while (i < end) {
-        if (before[i] == after[i] && !(before[i].isHighSurrogate() && i + 1 < end && before[i + 1] != after[i + 1])) {
+        if (!changedAt(i)) {
             ++i;
             continue;
         }
         const qsizetype start = i;
         do {
-            i += (before[i].isHighSurrogate() && i + 1 < end) ? 2 : 1;
-        } while (i < end && !runStartsAt(i) &&
-                 (before[i] != after[i] || (before[i].isHighSurrogate() && i + 1 < end && before[i + 1] != after[i + 1])));
+            i += pairAt(i) ? 2 : 1;
+        } while (i < end && !runStartsAt(i) && changedAt(i));
         spans.append({start, i - start, after.mid(start, i - start).toString()});
     }
     return spans;

@@ -92,9 +92,13 @@ void SideFileKeepsTheNames(const QString& database, const QString& table)
     window.mcollTbl = sources;
     window.mcollOutTbl = outputs;
     window.lstTables->setRows(1);
-    for (int n = 1; n <= 2; ++n)
-        window.lstTables->AddItem(QStringLiteral("\t\t") + sources[n - 1].text() + QLatin1Char('\t') + outputs[n - 1].text()
-                                  + QLatin1Char('\t') + QString::number(n));
+    // The rows as the window lists them, cell by cell.
+    for (int n = 1; n <= 2; ++n) {
+        window.lstTables->AddItem(QString());
+        window.lstTables->setTextMatrix(n, 2, sources[n - 1].text());
+        window.lstTables->setTextMatrix(n, 3, outputs[n - 1].text());
+        window.lstTables->setTextMatrix(n, 4, QStringLiteral(" %1").arg(n));
+    }
     const QString path = fx.path(QStringLiteral("names.DBL"));
     PrjLstDBSave(window.lstTables, path);
     window.mvDB.clear();
