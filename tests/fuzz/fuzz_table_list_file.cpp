@@ -22,7 +22,7 @@ int TableLines(QByteArray bytes)
     int count = 0;
     bool first = true;
     for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
+        while (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
             continue;
