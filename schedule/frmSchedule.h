@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -109,7 +110,7 @@ private:
     QList<ScheduleRow> m_rows;
     bool m_result = false;
     bool m_listRead = false;
-    QDialog* m_dialog = nullptr;
+    QPointer<QDialog> m_dialog; // a child of the main window, which may go first
 };
 
 FrmSchedule& frmSchedule();
