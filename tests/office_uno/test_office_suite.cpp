@@ -19,7 +19,11 @@
 
 #include <csignal>
 #include <sched.h>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using office::DocumentKind;
@@ -56,6 +60,20 @@ bool WaitUntilGone(long pid, int timeoutMs)
 // Where the office makes its pipes' sockets, and their names.
 const QString kSocketFolder = QStringLiteral("/tmp");
 QString SocketPrefix() { return QStringLiteral("OSL_PIPE_%1_").arg(getuid()); }
+
+// Whether something listens on the Unix socket at path.
+bool Listened(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), std::min<size_t>(native.size(), sizeof(address.sun_path) - 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool listened = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return listened;
+}
 
 // The sockets of the offices this test process started, as full paths.
 QStringList OwnSockets()
@@ -356,6 +374,15 @@ private slots:
         const QStringList left = QDir(kSocketFolder).entryList(
             {SocketPrefix() + office::OwnPipePrefix() + QString::number(helperPid) + QStringLiteral("-*")}, QDir::System);
         QCOMPARE(left.size(), 1);
+        // A process the office started may hold its pipe a moment longer; while something listens
+        // there, or another process has taken the helper's number, the socket is rightly kept.
+        const QString socket = QDir(kSocketFolder).filePath(left.first());
+        QElapsedTimer waited;
+        waited.start();
+        while ((Listened(socket) || ::kill(pid_t(helperPid), 0) == 0) && waited.elapsed() < 10000)
+            QThread::msleep(100);
+        if (Listened(socket) || ::kill(pid_t(helperPid), 0) == 0)
+            QSKIP("the crashed helper's socket is still listened on, or its number was taken again");
         office::OfficeSuite next(settings(QStringLiteral("next-profile")));
         next.Start();
         QVERIFY(!QFileInfo::exists(QDir(kSocketFolder).filePath(left.first())));
