@@ -282,7 +282,6 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
                              int& skipped, int& failed)
 {
     DlgProgress& progress = dlgProgress();
-    const int total = tree.files.count() + static_cast<int>(tree.undecodable.size());
     int leftOut = 0;
     for (int n = 0; n < tree.undecodable.size(); ++n) {
         const QByteArray& file = tree.undecodable.at(n);
@@ -292,6 +291,7 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
         if (!refusal.isEmpty()) {
             ++failed;
             LogRowFailure(kRunName, ShownPath(file), refusal);
+            progress.FileDone();
             continue;
         }
         try {
@@ -302,7 +302,7 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
         } catch (const RuntimeError&) {
             ++leftOut;
         }
-        progress.ProgressBar1->setValue(100 * (tree.files.count() + n + 1) / total);
+        progress.FileDone();
     }
     if (leftOut > 0) {
         ++failed;
@@ -404,7 +404,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 if (!outcome.recorded)
                     LogRowFailure(kRunName, file, outcome.failure);
             }
-            progress.ProgressBar1->setValue(100 * (n + 1) / total);
+            progress.FileDone();
         };
         RunInOrder(items);
         ConvertUndecodableFiles(inFolder, outFolder, tree, inputs, [&](const QByteArray& file, const QByteArray& output) {
@@ -452,6 +452,7 @@ bool ConvertPath(const QString& inFolder, const QString& outFolder, bool bCode, 
         return false;
     }
     OfficeRunHolds holds;
+    dlgProgress().CountFiles(tree.files.count() + static_cast<int>(tree.undecodable.size()));
     return ConvertTree(inFolder, outFolder, tree, inputs, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag, officeFlag,
                        holds);
 }
@@ -494,12 +495,16 @@ bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
             }
             outputFolders.removeDuplicates();
             RemoveStaleTemporaries(outputFolders);
+            const auto filesOf = [&](int i) { return trees[i].files.count() + static_cast<int>(trees[i].undecodable.size()); };
+            int fileCount = 0;
+            for (int i = 1; i < rows; ++i)
+                fileCount += filesOf(i);
+            progress.CountFiles(fileCount);
+            int filesBefore = 0;
             for (int i = 1; i < rows; ++i) {
                 const QString input = grid->TextMatrix(i, 2);
                 const QString output = grid->TextMatrix(i, 3);
                 RunLog(QStringLiteral("PathConv:") + input + QLatin1Char('-') + output);
-                progress.ProgressBar1->setRange(0, 100);
-                progress.ProgressBar1->setValue(0);
                 QString refusal = refusals[i];
                 if (refusal.isEmpty()) {
                     const QString over = OutputOverAnInput(input, output, trees[i], inputs);
@@ -523,6 +528,9 @@ bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
                     everyRowDone = false;
                 }
                 grid->setRowData(i, grid->RowData(i) | FileRowProcessed);
+                // A tree refused or cut short counts as handled all the same.
+                filesBefore += filesOf(i);
+                progress.FilesDone(filesBefore);
             }
         }
         RunLog(QStringLiteral("PathConv Done."));

@@ -18,6 +18,7 @@
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
+#include "platform/UnreadableReason.h"
 #include "resources/StringTable.h"
 
 #include "TezCodes.h"
@@ -134,10 +135,20 @@ void ShowRunSummary(int summaryId)
     MsgBox(LoadResString(summaryId) + QStringLiteral("\r\n") + LoadResString(4025), vbInformation, AppTitle());
 }
 
+void CheckInputRead(int32_t rc, const QString& file)
+{
+    if (rc != TEZ_ERR_OPEN)
+        return;
+    const QString reason = UnreadableReason(file);
+    if (!reason.isEmpty())
+        throw RuntimeError(errPathFileAccess, QStringLiteral("%1 cannot be read: %2").arg(file, reason));
+}
+
 void CheckLibraryResult(int32_t rc, const QString& file)
 {
     if (rc == TEZ_ERR_CHANGED)
         throw RuntimeError(errPathFileAccess, QStringLiteral("%1 changed while it was read (Return : %2)").arg(file).arg(rc));
+    CheckInputRead(rc, file);
     if (rc != 0)
         throw RuntimeError(errPathFileAccess, QStringLiteral("Conversion of %1 failed (Return : %2)").arg(file).arg(rc));
 }
@@ -155,9 +166,6 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
     DlgProgress& progress = dlgProgress();
     try {
         progress.show();
-        progress.repaint();
-        progress.ProgressBar1->setRange(0, 100);
-        progress.ProgressBar1->setValue(0);
         const int rows = grid->Rows();
         if (rows > 1)
             grid->setTopRow(1);
@@ -167,12 +175,13 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             if (!(grid->RowData(i) & FileRowProcessed))
                 jobs.push_back({i, grid->TextMatrix(i, 2), grid->TextMatrix(i, 3), grid->RowData(i)});
         const int total = static_cast<int>(jobs.size());
+        progress.CountFiles(total);
+        progress.repaint();
         RunInputs inputs = InputsOfRun(grid);
         RemoveStaleTemporaries(OutputFoldersOfRun(grid));
         // A row whose output is its input fails without a record and stays where the view is.
         std::vector<char> oneFile(jobs.size(), 0);
         QSet<QString> claimed;
-        int handled = 0;
         InOrderItems items;
         items.count = total;
         items.inputOf = [&](int n) { return jobs[n].input; };
@@ -220,8 +229,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                 KeepRowInView(grid, i, v);
             }
             grid->setRowData(i, grid->RowData(i) | FileRowProcessed);
-            ++handled;
-            progress.ProgressBar1->setValue(100 * handled / total);
+            progress.FileDone();
         };
         RunInOrder(items);
     } catch (...) {

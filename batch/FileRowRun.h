@@ -76,5 +76,8 @@ void EnsureOutputFolder(const QString& outputPath);
 // unless the scheduler runs the project.
 void ShowRunSummary(int summaryId);
 
+// Raises a RuntimeError naming the input and why the system cannot read it when a library
+// call could not read it (the library says only that).
+void CheckInputRead(int32_t rc, const QString& file);
 // Raises a RuntimeError naming the file when a library call did not return 0.
 void CheckLibraryResult(int32_t rc, const QString& file);

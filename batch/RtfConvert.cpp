@@ -1,5 +1,7 @@
 #include "batch/RtfConvert.h"
 
+#include "batch/FileRowRun.h"
+
 #include "core/Err.h"
 #include "core/mTezC.h"
 #include "platform/CodePage.h"
@@ -12,6 +14,7 @@ namespace {
 
 void raiseOnFailure(int32_t rc, const QString& file)
 {
+    CheckInputRead(rc, file);
     if (rc != 0)
         throw RuntimeError(errPathFileAccess,
                            QStringLiteral("RTF conversion of %1 failed (Return : %2)").arg(file).arg(rc));

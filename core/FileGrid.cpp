@@ -6,7 +6,10 @@
 #include "core/BatchRunning.h"
 #include "core/GridPictures.h"
 #include "core/Log.h"
+#include "platform/App.h"
+#include "platform/DesktopApplications.h"
 #include "platform/KeyCodes.h"
+#include "platform/MsgBox.h"
 #include "platform/ShellOpen.h"
 
 #include <QDateTime>
@@ -53,10 +56,15 @@ bool OutputIsCurrent(const QFileInfo& input, const QString& output)
     return out.exists() && !(input.lastModified() > out.lastModified());
 }
 
+// What nothing on the desktop could open is said, naming the file.
 void OpenCellWithShell(FlexGrid* grid, int col)
 {
-    if (grid->Row() >= 1)
-        OpenFileWithShell(grid->TextMatrix(grid->Row(), col));
+    constexpr int kNoAssociation = 31;
+    if (grid->Row() >= 1) {
+        const QString file = grid->TextMatrix(grid->Row(), col);
+        if (OpenFileWithShell(file) == kNoAssociation)
+            MsgBox(QStringLiteral("系统中没有可以打开这种文件的程序：\n") + file, vbOKOnly + vbExclamation, AppTitle());
+    }
     SelectWholeRow(grid, grid->Row());
 }
 
@@ -278,7 +286,7 @@ int OpenFileWithShell(const QString& file)
     constexpr int kNoAssociation = 31;
     if (file.isEmpty() || !QFileInfo::exists(file))
         return kFileNotFound;
-    return ShellOpen(file) ? kHandedOver : kNoAssociation;
+    return HasApplicationFor(file) && ShellOpen(file) ? kHandedOver : kNoAssociation;
 }
 
 void FileListOpenInput(FlexGrid* grid) { OpenCellWithShell(grid, 2); }

@@ -67,10 +67,10 @@ void PrjFileListNEW(FlexGrid* grid);
 
 // Opens a file or folder in the application the desktop associates with it (never through a
 // command line). Returns above 32 when it was handed over, 2 when nothing of that name
-// exists, 31 when nothing could open it.
+// exists, 31 when no application is registered for its type or the desktop has no opener.
 int OpenFileWithShell(const QString& file);
 
-// Opens the current data row's input (column 2) or output (column 3); afterwards column 0 is
-// current with the selection across the row.
+// Opens the current data row's input (column 2) or output (column 3), or says that nothing on
+// the desktop can open it; afterwards column 0 is current with the selection across the row.
 void FileListOpenInput(FlexGrid* grid);
 void FileListOpenOutput(FlexGrid* grid);

@@ -17,6 +17,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The characters of a text the logs keep at most: its start and its end, half each.
+constexpr qsizetype kLoggedLength = 4096;
+
 // Appends bytes at the end of the file, creating it when missing.
 bool AppendBytes(const QString& path, const QByteArray& bytes)
 {
@@ -45,13 +48,28 @@ void DeleteWhenLarger(const QString& path, int limitKB)
 
 } // namespace
 
+QString LoggedText(const QString& text)
+{
+    if (text.size() <= kLoggedLength)
+        return text;
+    qsizetype head = kLoggedLength / 2;
+    qsizetype tail = kLoggedLength / 2;
+    // No surrogate pair is cut in two.
+    if (text.at(head - 1).isHighSurrogate())
+        --head;
+    if (text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    const qsizetype left = text.size() - head - tail;
+    return text.left(head) + QStringLiteral(" ...[%1 characters left out]... ").arg(left) + text.right(tail);
+}
+
 QString ErrorRecordBody(const QString& procName, int number, const QString& description)
 {
     const QString code = (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
-    return QStringLiteral("处理程序: (") + procName + QStringLiteral(")") + kCrLf
+    return QStringLiteral("处理程序: (") + LoggedText(procName) + QStringLiteral(")") + kCrLf
         + QStringLiteral("运行错误, 代码: ") + code + kCrLf
         + QStringLiteral("消息: ") + kCrLf
-        + QStringLiteral("     ") + description + kCrLf
+        + QStringLiteral("     ") + LoggedText(description) + kCrLf
         + kCrLf;
 }
 
@@ -65,7 +83,7 @@ void WriteLog(const QString& text, const QString& file)
     if (!gbRunLog)
         return;
     const QString path = file.isEmpty() ? gsLogFile : file;
-    if (!AppendBytes(path, ToSystemCodePage(TimeStamped(text) + kCrLf))) {
+    if (!AppendBytes(path, ToSystemCodePage(TimeStamped(LoggedText(text)) + kCrLf))) {
         Err().Set(errPathFileAccess);
         ErrorLogQuiet(QStringLiteral("WriteLog"));
     }
@@ -73,7 +91,7 @@ void WriteLog(const QString& text, const QString& file)
 
 void WriteTEXT(const QString& text, const QString& file)
 {
-    if (!AppendBytes(file, ToSystemCodePage(text + kCrLf))) {
+    if (!AppendBytes(file, ToSystemCodePage(LoggedText(text) + kCrLf))) {
         Err().Set(errPathFileAccess);
         ErrorLogQuiet(QStringLiteral("WriteTEXT"));
     }

@@ -8,11 +8,14 @@ extern bool gbRunLog;
 extern QString gsLogFile;
 extern QString gsErrFile;
 
+// The text as the logs write it: a text of more than 4096 characters (a path or a name
+// gone wild) keeps its first and its last 2048 around a marker saying how many were left out.
+QString LoggedText(const QString& text);
 // "YYYY-MM-DD HH:MM:SS => text" with the current time: a run-log line without its line break.
 QString TimeStamped(const QString& text);
-// Appends TimeStamped(text) to the given file (default gsLogFile) while gbRunLog is on.
+// Appends TimeStamped(LoggedText(text)) to the given file (default gsLogFile) while gbRunLog is on.
 void WriteLog(const QString& text, const QString& file = QString());
-// Appends the text and CR LF to the file, always.
+// Appends the text (LoggedText) and CR LF to the file, always.
 void WriteTEXT(const QString& text, const QString& file);
 
 // Error-log writers: call them inside the catch block of a trapping procedure (the failure

@@ -1,5 +1,6 @@
 #include "core/ProjectDBList.h"
 
+#include "core/Err.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -29,7 +30,13 @@ void SetProjectSideFilePart(ProjectSideFilePart* part) { SideFilePart() = part; 
 void SideFileWriter::Line(const std::function<QString()>& makeText)
 {
     try {
-        m_content += StrCodeLine(makeText());
+        const QString text = makeText();
+        // The unit U+0A0D is written as the bytes that end a line: the line would come back
+        // as two.
+        if (text.contains(QChar(0x0A0D)))
+            Err().Raise(errInvalidCall, QStringLiteral("A line of the side file cannot hold the character U+0A0D: ")
+                                            + text.left(text.indexOf(QChar(0x0A0D))));
+        m_content += StrCodeLine(text);
     } catch (...) {
         ErrorLog(QStringLiteral("PrjLstDBSave"));
     }

@@ -20,8 +20,9 @@ void PrjLstDBShow(FlexGrid* grid, const QString& path);
 // The lines of a side file being written.
 class SideFileWriter {
 public:
-    // Appends the line makeText gives; a failure while making it goes to the error log
-    // ("PrjLstDBSave") and the next line is written.
+    // Appends the line makeText gives; a failure while making it, or a line holding the unit
+    // U+0A0D (its bytes end a line), goes to the error log ("PrjLstDBSave") and the next
+    // line is written.
     void Line(const std::function<QString()>& makeText);
     const QByteArray& Content() const { return m_content; }
 

@@ -35,14 +35,15 @@ QList<KeptListLine>& KeptLines()
     return lines;
 }
 
-// The non-empty lines of list file content, without their line ends.
+// The non-empty lines of list file content, without their line ends (a line's carriage
+// returns at its end belong to its line end: a line kept and written back ends the same).
 QList<QByteArray> ListLines(QByteArray bytes)
 {
     if (bytes.startsWith(kUtf8Bom))
         bytes.remove(0, kUtf8Bom.size());
     QList<QByteArray> lines;
     for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
+        while (line.endsWith('\r'))
             line.chop(1);
         if (!line.isEmpty())
             lines << line;

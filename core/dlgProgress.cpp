@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The least time between two paints of the dialog.
@@ -35,6 +37,8 @@ DlgProgress::DlgProgress()
     layout->addWidget(lblWSheet);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     layout->addWidget(ProgressBar1);
     m_paintLater.setSingleShot(true);
@@ -68,29 +72,57 @@ void DlgProgress::Form_Unload(int&)
     frmMain().setEnabled(m_mainWasEnabled);
 }
 
+void DlgProgress::CountFiles(int total)
+{
+    m_total = std::max(total, 0);
+    m_done = 0;
+    ProgressBar1->setTextVisible(m_total > 0);
+    FilesDone(0);
+    SetFileStep(0);
+}
+
+void DlgProgress::FileDone() { FilesDone(m_done + 1); }
+
+void DlgProgress::FilesDone(int n)
+{
+    if (m_total <= 0)
+        return;
+    m_done = std::clamp(n, 0, m_total);
+    ProgressBar1->setFormat(QStringLiteral("%1 / %2").arg(m_done).arg(m_total));
+    SetFileStep(0);
+}
+
+void DlgProgress::SetFileStep(int value)
+{
+    const int step = std::clamp(value, 0, 100);
+    ProgressBar1->setRange(0, 100);
+    if (m_total <= 0) {
+        ProgressBar1->setValue(step);
+        return;
+    }
+    // The files done, and the current one's share of its steps (none once all are done).
+    const int current = m_done < m_total ? step : 0;
+    ProgressBar1->setValue(static_cast<int>((100LL * m_done + current) / m_total));
+}
+
 void DlgProgress::DisplayCopy(const QString& strFile)
 {
     labFile->setText(strFile);
-    ProgressBar1->setMinimum(0);
-    ProgressBar1->setMaximum(100);
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    SetFileStep(100);
     repaint();
 }
 
 void DlgProgress::DisplayProgress(const QString& strFile)
 {
-    ProgressBar1->setMinimum(0);
-    ProgressBar1->setValue(ProgressBar1->minimum());
+    SetFileStep(0);
     labFile->setText(strFile);
-    ProgressBar1->setMaximum(100);
     repaint();
 }
 
 void DlgProgress::ShowStep(const QString& strFile, int value)
 {
     labFile->setText(strFile);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(value);
+    SetFileStep(value);
     show();
     repaint();
 }

@@ -20,12 +20,22 @@ public:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
 
-    // Shows the text with a full bar.
+    // Counts the run's files: the bar (range 0 to 100) shows the share of them done, its
+    // text "n / m" how many of the m files are done. Until a run counts, the bar follows
+    // the steps of one file alone.
+    void CountFiles(int total);
+    // One more file of the count is done.
+    void FileDone();
+    // n files of the count are done, those a run handled without converting them too.
+    void FilesDone(int n);
+
+    // Shows the text with the current file's share of the bar full.
     void DisplayCopy(const QString& strFile);
-    // Shows the text with an empty bar (range 0 to 100); returns at once.
+    // Shows the text with the current file's share of the bar empty; returns at once.
     void DisplayProgress(const QString& strFile);
-    // Shows the dialog with the file and the bar (range 0 to 100) at the value, painted (as
-    // often as the dialog is) while a document converts and no event loop runs.
+    // Shows the dialog with the file and the current file's share of the bar at value
+    // percent, painted (as often as the dialog is) while a document converts and no event
+    // loop runs.
     void ShowStep(const QString& strFile, int value);
     // Shows the sheet or slide under conversion ("" for none), painted.
     void ShowWorkSheet(const QString& text);
@@ -38,7 +48,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The bar at value percent of the current file.
+    void SetFileStep(int value);
+
     bool m_mainWasEnabled = true;
+    int m_total = 0; // files counted; 0: no count
+    int m_done = 0;
     QElapsedTimer m_sincePainted;
     QTimer m_paintLater;
 };

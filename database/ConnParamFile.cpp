@@ -75,7 +75,7 @@ QString SavedServerField(const data::ConnectionParams& params)
         return params.server;
     if (params.port <= 0)
         return kPgMark + params.server;
-    // An IPv6 address keeps its port apart in brackets.
+    // An address with colons of its own takes brackets before its port (ServerParams).
     const QString host = params.server.contains(QLatin1Char(':')) ? QLatin1Char('[') + params.server + QLatin1Char(']')
                                                                    : params.server;
     return kPgMark + host + QLatin1Char(':') + QString::number(params.port);

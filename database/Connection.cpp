@@ -70,10 +70,12 @@ data::ConnectionParams ServerParams(data::Engine engine, const QString& server, 
     p.user = user;
     p.password = password;
     if (engine == data::Engine::PostgreSql) {
-        // "host:port"; an IPv6 address takes its port as "[address]:port".
+        // "host:port" with a port number; an address with colons of its own takes brackets
+        // ("[::1]:5432", or "[::1]" alone). Any other text is the server's name as it stands.
         const int colon = server.lastIndexOf(QLatin1Char(':'));
-        bool isPort = false;
-        const int port = colon > 0 ? server.mid(colon + 1).toInt(&isPort) : 0;
+        bool isNumber = false;
+        const int port = colon > 0 ? server.mid(colon + 1).toInt(&isNumber) : 0;
+        const bool isPort = isNumber && port > 0 && port <= 65535;
         QString host = isPort ? server.left(colon) : server;
         const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
         if (bracketed)

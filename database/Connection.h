@@ -37,7 +37,7 @@ bool ConnectSameServer(const AdoConnection& source, const QString& database, Ado
 // Opens an Access-type database file. False after ErrorLog("ConnectMDB").
 bool ConnectMDB(const QString& path, AdoConnection& connection);
 
-// The parameters of a server connection; PostgreSQL servers may be written "host:port", and an
-// IPv6 address with a port "[address]:port".
+// The parameters of a server connection; PostgreSQL servers may be written "host:port" (a
+// port from 1 to 65535; "[address]:port" for an address with colons).
 data::ConnectionParams ServerParams(data::Engine engine, const QString& server, const QString& database,
                                     const QString& user, const QString& password);

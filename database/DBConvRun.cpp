@@ -115,11 +115,7 @@ void ShowProgress(const QString& table)
 {
     DlgProgress& progress = dlgProgress();
     progress.setWindowTitle(AppTitle());
-    progress.labFile->setText(table);
-    progress.ProgressBar1->setMaximum(100);
-    progress.ProgressBar1->setMinimum(0);
-    progress.show();
-    progress.ProgressBar1->setValue(10);
+    progress.ShowStep(table, 10);
 }
 
 void EndOfRun()
@@ -157,10 +153,15 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
                  AdoConnection& out, const Flags& f, const QSet<QString>& forbidden, bool renameColumns,
                  const char* logPrefix, const QString& tableProc)
 {
+    const auto skipped = [&](int i) {
+        return (lst->RowData(i) & kRowConverted) || lst->TextMatrix(i, 2) == lst->TextMatrix(i, 3);
+    };
+    int tables = 0;
+    for (int i = 1; i < lst->Rows(); ++i)
+        tables += skipped(i) ? 0 : 1;
+    dlgProgress().CountFiles(tables);
     for (int i = 1; i < lst->Rows(); ++i) {
-        if (lst->RowData(i) & kRowConverted)
-            continue;
-        if (lst->TextMatrix(i, 2) == lst->TextMatrix(i, 3))
+        if (skipped(i))
             continue;
         QString inTable, outTable;
         RowTables(lst, i, ins, outs, inTable, outTable);
@@ -173,12 +174,13 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
             ErrorLog(tableProc);
             LogTableFailure(gvMsg);
             MarkRowFailed(lst, i);
+            dlgProgress().FileDone();
             continue;
         }
         ShowProgress(outTable);
         const bool ok = ConvertTable(in, inTable, out, outTable, f.bCode, f.bPhrase, f.bB52GB, f.bL2R,
                                      renameColumns, tableProc);
-        dlgProgress().ProgressBar1->setValue(100);
+        dlgProgress().FileDone();
         if (ok) {
             MarkRowDone(lst, i);
         } else {

@@ -94,8 +94,13 @@ public:
                 const int n = grid->TextMatrix(r, 4).toInt();
                 if (n < 1 || n > db.mcollTbl.size() || n > db.mcollOutTbl.size())
                     Err().Raise(errSubscript);
-                return QString::number(grid->RowData(r)) + kTab + db.mcollTbl[n - 1].text() + kTab
-                    + db.mcollOutTbl[n - 1].text();
+                const QString source = db.mcollTbl[n - 1].text();
+                const QString output = db.mcollOutTbl[n - 1].text();
+                // The fields are apart at tabs: a name holding one cannot be kept.
+                if (source.contains(kTab) || output.contains(kTab))
+                    Err().Raise(errInvalidCall, QStringLiteral("The table %1 cannot be kept in the project's side file: "
+                                                               "its name holds a tab").arg(source));
+                return QString::number(grid->RowData(r)) + kTab + source + kTab + output;
             });
         }
     }
@@ -136,7 +141,7 @@ public:
             while (file.ReadLine(line)) {
                 const QStringList fields = line.split(kTab);
                 if (fields.size() != 3)
-                    break;
+                    continue; // not a table line: the next one still is
                 sources << TableEntryFromText(fields[1], db.mvDB);
                 outputs << TableEntryFromText(fields[2], db.mvOutDB);
                 const int n = sources.size();

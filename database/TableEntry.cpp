@@ -7,8 +7,11 @@ QString TableEntry::text() const
 
 TableEntry TableEntryFromText(const QString& text, const QString& database)
 {
+    // Without a database the text is the table's name alone, dots and all (text() writes it so).
+    if (database.isEmpty())
+        return {QString(), text};
     const QString prefix = database + QLatin1Char('.');
-    if (!database.isEmpty() && text.startsWith(prefix) && text.size() > prefix.size())
+    if (text.startsWith(prefix) && text.size() > prefix.size())
         return {database, text.mid(prefix.size())};
     const int dot = text.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)

@@ -16,7 +16,7 @@ struct TableEntry {
 
 using TableEntries = QList<TableEntry>;
 
-// An entry read back from its text. When the text begins with database "." the rest is the
-// table, dots and all; otherwise the table is the text after its last "." (the whole text
-// when it has none).
+// An entry read back from its text. Without a database the text is the table; when the text
+// begins with database "." the rest is the table, dots and all; otherwise the table is the
+// text after its last "." (the whole text when it has none).
 TableEntry TableEntryFromText(const QString& text, const QString& database);

@@ -47,10 +47,12 @@ void FrmDBConv::DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& pr
         SuspendedRedraw redraw(lst);
         lst->setRows(1);
         for (int i = 0; i < sources.size(); ++i) {
-            const QString n = QStringLiteral(" ") + QString::number(i + 1);
-            lst->AddItem(QStringLiteral("\t\t") + sources[i].text() + QStringLiteral("\t") + outputs[i].text()
-                         + QStringLiteral("\t") + n);
+            // Cell by cell: a name may hold tabs, which would shift the cells of a joined row.
+            lst->AddItem(QString());
             const int row = lst->Rows() - 1;
+            lst->setTextMatrix(row, 2, sources[i].text());
+            lst->setTextMatrix(row, 3, outputs[i].text());
+            lst->setTextMatrix(row, 4, QStringLiteral(" ") + QString::number(i + 1));
             lst->setRowData(row, flags);
             lst->setRow(row);
             lst->setCol(1);

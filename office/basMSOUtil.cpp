@@ -58,21 +58,28 @@ void EndHold(Holder holder, office::OfficeSuite*& app)
     app = nullptr;
 }
 
+// Another office on the program office's profile: the program's office would hand its work
+// to it. An office the user runs on their own profile is never shared.
+bool SharedOfficeRunning()
+{
+    return office::SharedOfficeRunning(office_session::ProgramOffice().ProfileFolder());
+}
+
 }  // namespace
 
 bool DetectWord()
 {
-    return Trapped("DetectWord", [] { return office::UserOfficeRunning(); });
+    return Trapped("DetectWord", [] { return SharedOfficeRunning(); });
 }
 
 bool DetectExcel()
 {
-    return Trapped("DetectExcel", [] { return office::UserOfficeRunning(); });
+    return Trapped("DetectExcel", [] { return SharedOfficeRunning(); });
 }
 
 bool DetectPowerPoint()
 {
-    return Trapped("DetectPowerPoint", [] { return office::UserOfficeRunning(); });
+    return Trapped("DetectPowerPoint", [] { return SharedOfficeRunning(); });
 }
 
 bool InitWordApp()

@@ -22,6 +22,9 @@ struct ScheduleRow {
     // False when the line ended before the end-date field: such a row never runs, and it is
     // written back with the fields it had so that it does not gain an end date of "none".
     bool complete = true;
+    // When the program took the row as it stands (added, edited, put in use, or first read):
+    // a minute before it is never made up. Not a field of the line.
+    QDateTime since;
 };
 
 // A line of Sched.lst (without its line end) read as a row.

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "resources/StringTable.h"
 #include "schedule/SchedLstFile.h"
+#include "schedule/ScheduleClock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,6 +48,27 @@ const char* const kHidden[] = {
 
 const char* const kWeekdayCaptions[] = {"", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
 const QString kUpdateMarker = QStringLiteral("UpdateRow");
+
+// The rows read, each with the time the program took it: that of the same schedule among the
+// rows held before, else now.
+QList<ScheduleRow> RowsKnownSince(QList<ScheduleRow> read, QList<ScheduleRow> held)
+{
+    const auto sameSchedule = [](const ScheduleRow& a, const ScheduleRow& b) {
+        return a.flag == b.flag && a.path == b.path && a.weekdays == b.weekdays && a.time == b.time
+            && a.endDate == b.endDate && a.complete == b.complete;
+    };
+    const QDateTime now = ScheduleNow();
+    for (ScheduleRow& row : read) {
+        const auto it = std::find_if(held.begin(), held.end(), [&](const ScheduleRow& h) { return sameSchedule(h, row); });
+        if (it != held.end() && it->since.isValid()) {
+            row.since = it->since;
+            held.erase(it);
+        } else {
+            row.since = now;
+        }
+    }
+    return read;
+}
 
 // Runs a procedure step that records a failure under its name (with a beep) and goes on.
 template <class Step>
@@ -187,6 +209,8 @@ void FrmSchedule::Form_Load()
 
 void FrmSchedule::ShowMenu()
 {
+    // Chosen as the main window's work window while it is shown as a dialog: it moves back.
+    ReturnToClient();
     QAction* open = MainMenu("IDM_FILE_OPEN");
     open->setVisible(true);
     open->setText(LoadResString(8008));
@@ -215,8 +239,12 @@ QWidget& FrmSchedule::DialogWindow()
         m_dialog = new QDialog(&frmMain());
         m_dialog->setObjectName(QStringLiteral("frmScheduleDialog"));
         m_dialog->setWindowTitle(QStringLiteral("专案排程设置"));
+        m_dialog->setModal(false);
         auto* layout = new QVBoxLayout(m_dialog);
         layout->setContentsMargins(0, 0, 0, 0);
+        // However the dialog closes ("完成", "取消", the window's own close), the window goes
+        // back to the main window's client area.
+        connect(m_dialog, &QDialog::finished, this, &FrmSchedule::ReturnToClient);
     }
     return *m_dialog;
 }
@@ -227,21 +255,27 @@ bool FrmSchedule::ShowDlg()
         SchedLstShow(lstSched);
         ListSchedule();
         QDialog& dialog = static_cast<QDialog&>(DialogWindow());
-        QWidget* client = parentWidget();
-        const bool wasVisible = isVisible();
-        dialog.layout()->addWidget(this);
+        if (parentWidget() != &dialog)
+            dialog.layout()->addWidget(this);
         show();
-        QPointer<FrmSchedule> self(this);
-        modal::execDialog(dialog);
-        if (!self)
-            return; // "取消" unloaded the window
-        dialog.layout()->removeWidget(this);
-        setParent(client);
-        setVisible(wasVisible && frmMain().ActiveForm == this);
-        if (client)
-            frmMain().frmClient_Resize();
+        // Shown without waiting: the scheduler's timer and the main window go on meanwhile.
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
     });
     return m_result;
+}
+
+void FrmSchedule::ReturnToClient()
+{
+    if (!m_dialog || parentWidget() != m_dialog)
+        return;
+    m_dialog->layout()->removeWidget(this);
+    BecomeClientChild();
+    setVisible(frmMain().ActiveForm == this);
+    if (m_dialog->isVisible())
+        m_dialog->hide();
+    frmMain().frmClient_Resize();
 }
 
 // ---- the list -----------------------------------------------------------------------------
@@ -308,7 +342,7 @@ QVariant FrmSchedule::SchedLstShow(FlexGrid* lstFG)
     bool read = false;
     m_listRead = true; // a missing list is reported once, not at every tick
     try {
-        m_rows = ReadSchedLst(SchedLstPath());
+        m_rows = RowsKnownSince(ReadSchedLst(SchedLstPath()), m_rows);
         read = true;
         ShowAllRows();
         LogFaultyRows();
@@ -390,6 +424,7 @@ void FrmSchedule::UpdSchedule()
         row.lastRun = kUpdateMarker;
         row.flag = chkActive->isChecked() ? 1 : 0;
         row.complete = true; // every field has been set now
+        row.since = ScheduleNow();
         ShowRow(r);
     });
 }
@@ -437,6 +472,7 @@ void FrmSchedule::cmdAddPrj_Click()
         row.weekdays = QStringLiteral("1234567");
         row.time = QStringLiteral("18:00");
         row.endDate = QStringLiteral("12/31/9999");
+        row.since = ScheduleNow();
         m_rows << row;
         lstSched->setFixedRows(0);
         lstSched->setRows(1 + m_rows.size());
@@ -520,12 +556,8 @@ void FrmSchedule::cmdCancel_Click()
             frmMain().ActiveForm = nullptr;
         UnloadForm<FrmSchedule>();
     };
-    if (m_dialog && parentWidget() == m_dialog) {
+    if (m_dialog && parentWidget() == m_dialog)
         m_dialog->reject();
-        // The dialog's wait ends first; then the window goes.
-        QMetaObject::invokeMethod(this, unload, Qt::QueuedConnection);
-        return;
-    }
     unload();
 }
 
@@ -569,6 +601,8 @@ void FrmSchedule::SetRowInUse(bool inUse)
     const int r = lstSched->Row();
     if (m_rows.isEmpty() || r < 1)
         return;
+    if (inUse && m_rows[r - 1].flag != 1)
+        m_rows[r - 1].since = ScheduleNow();
     m_rows[r - 1].flag = inUse ? 1 : 0;
     ShowRow(r);
     chkActive->setChecked(inUse);

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -32,7 +33,8 @@ public:
     void MenuProc(const QString& cmd) override;
     QString formName() const override { return QStringLiteral("frmSchedule"); }
 
-    // ScheduleDialog: the window in a dialog of its own, shown until "完成" or "取消".
+    // ScheduleDialog: the window in a dialog of its own, shown without waiting until "完成"
+    // or "取消"; the scheduler's timer goes on meanwhile.
     QWidget& DialogWindow() override;
     bool ShowDlg() override;
 
@@ -91,6 +93,8 @@ private:
     void ClearEditFields();
     bool RefusedPath(const QString& path);
     void BuildControls();
+    // Puts the window back into the main window's client area from the dialog.
+    void ReturnToClient();
     void LogFaultyRows();
 
     // Due check: the rows due in (from, to], in the order of their minute and the list.
@@ -106,7 +110,7 @@ private:
     QList<ScheduleRow> m_rows;
     bool m_result = false;
     bool m_listRead = false;
-    QDialog* m_dialog = nullptr;
+    QPointer<QDialog> m_dialog; // a child of the main window, which may go first
 };
 
 FrmSchedule& frmSchedule();

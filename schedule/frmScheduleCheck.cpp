@@ -96,6 +96,9 @@ QList<FrmSchedule::DueRun> FrmSchedule::DueRuns(const QDateTime& from, const QDa
             const QDateTime minute(day, time);
             if (minute < from || minute > to || Served().runs.contains(ServedKey(row, r, minute)))
                 continue;
+            // A minute that passed before the program took the row is not made up.
+            if (row.since.isValid() && minute < Minute(row.since))
+                continue;
             const QString weekday = day == tickDate ? tickWeekday : QString::number(day.dayOfWeek());
             if (IsScheduleRowDue(row, row.time, weekday, day))
                 runs << DueRun{minute, r};

@@ -110,6 +110,13 @@ void Connection::open(const ConnectionParams& params, int timeoutSeconds, FileMo
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             fail(q.lastError().text());
+        // A damaged file may read as fewer rows than it holds, without an error: it is
+        // checked before anything is read from it or written into it.
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+            fail(q.lastError().text());
+        const QString check = q.next() ? q.value(0).toString() : QString();
+        if (check != QLatin1String("ok"))
+            fail(QStringLiteral("The database file %1 is damaged: %2").arg(params.server, check.left(500)));
     }
 }
 

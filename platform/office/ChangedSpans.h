@@ -29,4 +29,12 @@ QList<ChangedSpan> ChangedSpans(QStringView before, QStringView after, const QLi
 QList<ChangedSpan> JoinedWithinRuns(QStringView before, const QList<ChangedSpan>& spans,
                                     const QList<qsizetype>& runStarts = {});
 
+// The spans that turn text into converted, kept apart at the separators (objects standing in
+// a text, paragraph breaks): each stretch between two separators gets its own spans
+// (ChangedSpans, joined within runs), offsets into text. runStarts are offsets into text
+// where a run of formatting starts. False, with no spans, when the conversion moved,
+// dropped or added a separator.
+bool SpansBetweenSeparators(QStringView text, QStringView converted, const QList<qsizetype>& runStarts,
+                            QStringView separators, QList<ChangedSpan>& spans);
+
 }  // namespace office

@@ -184,26 +184,10 @@ bool Replace(const Story& story, const ParagraphModel& model, const ChangedSpan&
 // objects in it; false when the conversion moved an object.
 bool SpansBetweenObjects(const ParagraphModel& model, const QString& converted, QList<ChangedSpan>& spans)
 {
-    const QList<QStringView> before = QStringView(model.text).split(kObject);
-    const QList<QStringView> after = QStringView(converted).split(kObject);
-    if (before.size() != after.size())
-        return false;
     QList<qsizetype> runStarts;
     for (const Portion& portion : model.portions)
         runStarts.append(portion.start);
-    qsizetype offset = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        QList<qsizetype> localStarts;
-        for (qsizetype start : runStarts)
-            if (start >= offset && start <= offset + before[i].size())
-                localStarts.append(start - offset);
-        for (ChangedSpan span : JoinedWithinRuns(before[i], ChangedSpans(before[i], after[i], localStarts), localStarts)) {
-            span.start += offset;
-            spans.append(span);
-        }
-        offset += before[i].size() + 1;
-    }
-    return true;
+    return SpansBetweenSeparators(model.text, converted, runStarts, QStringView(&kObject, 1), spans);
 }
 
 // Converts every paragraph's text of every story in place (OfficeDocument::ConvertStoryTexts);

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/office/LoadInteraction.h"
 #include "platform/office/OfficeProfile.h"
+#include "platform/office/PipeSockets.h"
 #include "platform/office/UserOffice.h"
 #include "platform/office/UnoSession.h"
 
@@ -83,7 +84,7 @@ Reference<css::uno::XComponentContext> LocalContext(const QString& programDir)
 QString NewPipeName()
 {
     static QAtomicInt counter;
-    return OwnPipePrefix() + QStringLiteral("%1-%2").arg(getpid()).arg(counter.fetchAndAddRelaxed(1));
+    return ThisProcessPipePrefix() + QString::number(counter.fetchAndAddRelaxed(1));
 }
 
 const char* DocumentService(DocumentKind kind)
@@ -182,6 +183,8 @@ void OfficeSuite::Impl::Start()
     // A write to the pipe of an office that has just ended must fail, not end the program.
     signal(SIGPIPE, SIG_IGN);
 
+    // What the offices of program runs that have ended left behind.
+    RemoveStalePipeSockets();
     pipeName = NewPipeName();
     const QStringList arguments{
         QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
@@ -314,6 +317,8 @@ void OfficeSuite::Impl::Stop()
     // An office that was not asked, or refused, to end is ended.
     if (!asked || !process.WaitForExit(10000))
         process.Kill();
+    // A killed office leaves its pipe's socket behind.
+    RemovePipeSocket(pipeName);
 }
 
 OfficeSuite::OfficeSuite(OfficeSettings settings) : m_impl(std::make_shared<Impl>(std::move(settings))) {}
@@ -321,6 +326,7 @@ OfficeSuite::OfficeSuite(OfficeSettings settings) : m_impl(std::make_shared<Impl
 OfficeSuite::~OfficeSuite()
 {
     m_impl->process.Kill();
+    RemovePipeSocket(m_impl->pipeName);
     m_impl->operations.clear();
     m_impl->desktop.clear();
     m_impl->remoteContext.clear();
@@ -335,6 +341,13 @@ bool OfficeSuite::IsRunning() const { return m_impl->IsRunning(); }
 long OfficeSuite::ProcessId() const { return m_impl->process.IsAlive() ? long(m_impl->process.Pid()) : 0; }
 
 QString OfficeSuite::ProductName() const { return m_impl->productName; }
+
+QString OfficeSuite::ProfileFolder() const
+{
+    if (!m_impl->settings.profileDir.isEmpty())
+        return m_impl->settings.profileDir;
+    return m_impl->ownProfile ? m_impl->ownProfile->path() : QString();
+}
 
 int OfficeSuite::DocumentsLoaded() const { return m_impl->documentsLoaded; }
 

@@ -58,6 +58,9 @@ public:
     long ProcessId() const;
     // The office's product name and version as it reports them ("" when unknown).
     QString ProductName() const;
+    // The profile folder the office runs on; empty before the first start when the office
+    // gets a temporary one of its own.
+    QString ProfileFolder() const;
 
     // Loads a document hidden, with no macro run, no link update and no question asked (an
     // encrypted document fails). Starts the office first when none runs or it is due for a

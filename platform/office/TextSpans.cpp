@@ -121,44 +121,15 @@ void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, co
     cursor->setString(rtl::OUString());
 }
 
-bool IsSeparator(QChar c) { return c == kObject || c == kParagraphBreak; }
-
 // The spans of the model's text against its conversion, kept apart by the objects and the
 // paragraph breaks; false when the conversion moved one of them.
 bool SpansOf(const TextModel& model, const QString& converted, QList<ChangedSpan>& spans)
 {
-    QList<qsizetype> bounds;  // separator offsets, before and after alike
-    QList<qsizetype> convertedBounds;
-    for (qsizetype i = 0; i < model.text.size(); ++i)
-        if (IsSeparator(model.text[i]))
-            bounds.append(i);
-    for (qsizetype i = 0; i < converted.size(); ++i)
-        if (IsSeparator(converted[i]))
-            convertedBounds.append(i);
-    if (bounds.size() != convertedBounds.size())
-        return false;
-    for (qsizetype k = 0; k < bounds.size(); ++k)
-        if (model.text[bounds[k]] != converted[convertedBounds[k]])
-            return false;
-    qsizetype from = 0, convertedFrom = 0;
-    for (qsizetype k = 0; k <= bounds.size(); ++k) {
-        const qsizetype to = k < bounds.size() ? bounds[k] : model.text.size();
-        const qsizetype convertedTo = k < bounds.size() ? convertedBounds[k] : converted.size();
-        QList<qsizetype> runStarts;
-        for (const TextModel::Portion& portion : model.portions)
-            if (portion.start >= from && portion.start <= to)
-                runStarts.append(portion.start - from);
-        const QStringView before = QStringView(model.text).mid(from, to - from);
-        const QStringView after = QStringView(converted).mid(convertedFrom, convertedTo - convertedFrom);
-        // Spans of one run go as one: each span costs the office several calls.
-        for (ChangedSpan span : JoinedWithinRuns(before, ChangedSpans(before, after, runStarts), runStarts)) {
-            span.start += from;
-            spans.append(span);
-        }
-        from = to + 1;
-        convertedFrom = convertedTo + 1;
-    }
-    return true;
+    QList<qsizetype> runStarts;
+    for (const TextModel::Portion& portion : model.portions)
+        runStarts.append(portion.start);
+    static constexpr QChar kSeparators[] = {kObject, kParagraphBreak};
+    return SpansBetweenSeparators(model.text, converted, runStarts, QStringView(kSeparators, 2), spans);
 }
 
 }  // namespace

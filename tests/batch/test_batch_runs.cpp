@@ -14,6 +14,7 @@
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -496,6 +497,70 @@ private slots:
         }
         QCOMPARE(modal.messages(), QStringList{excel ? QStringLiteral("无法启用Excel程序") : QStringLiteral("无法启用PowerPoint程序")});
         QCOMPARE(modal.asked().first().icon, vbExclamation);
+    }
+
+    // The bar counts the run's files from 0, its text "n / m" files done; a file's own steps
+    // move it within that file's share.
+    void progressCountsTheFiles()
+    {
+        RunFixture f;
+        Office().InitExcelApp = [] { return true; };
+        Office().ExitExcelApp = [] {};
+        QList<int> bar;
+        QStringList counts;
+        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, bool, bool, bool, bool) {
+            bar << progress.ProgressBar1->value();
+            counts << progress.ProgressBar1->text();
+            progress.ShowStep(in, 50);
+            bar << progress.ProgressBar1->value();
+            WriteFileBytes(out, "converted");
+            return true;
+        };
+        auto grid = MakeEmptyFileGrid(QStringLiteral("lstXls"));
+        for (const QString& name : {QStringLiteral("a.xls"), QStringLiteral("b.xls"), QStringLiteral("c.xls")})
+            AddRow(grid.get(), f.makeFile(QStringLiteral("in/") + name, "X"), f.path(QStringLiteral("out/") + name),
+                   FileRowExcel);
+        ModalScript modal;
+        modal.answer(vbOK);
+        ExecuteXlsConv(grid.get(), true, true, false, false);
+        QCOMPARE(bar, (QList<int>{0, 16, 33, 50, 66, 83}));
+        QCOMPARE(counts, (QStringList{"0 / 3", "1 / 3", "2 / 3"}));
+    }
+
+    // An input the library cannot read fails its row with the system's reason, not the
+    // library's bare code; the next row still converts.
+    void unreadableInputSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("removed before the run") << "missing" << "No such file or directory";
+        QTest::newRow("a folder") << "folder" << "file to open is a directory";
+        QTest::newRow("a link to itself") << "loop" << "Too many levels of symbolic links";
+    }
+    void unreadableInputSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        RunFixture f;
+        const QString bad = f.path(QStringLiteral("in/bad.txt"));
+        QDir().mkpath(f.path(QStringLiteral("in")));
+        if (kind == QLatin1String("folder"))
+            QDir().mkpath(bad);
+        else if (kind == QLatin1String("loop"))
+            QFile::link(bad, bad);
+        auto grid = MakeEmptyFileGrid();
+        AddRow(grid.get(), bad, f.path(QStringLiteral("out/bad.txt")), FileRowText);
+        AddRow(grid.get(), f.makeFile(QStringLiteral("in/good.txt"), "\xBA\xBA\xD7\xD6"), f.path(QStringLiteral("out/good.txt")),
+               FileRowText);
+        ModalScript modal;
+        modal.answer(vbOK);
+        ExecuteSpecConv(grid.get(), 3, 0);
+        QVERIFY(RowFailed(*grid, 1));
+        QVERIFY(!RowFailed(*grid, 2));
+        const QByteArray log = f.errorLog();
+        QVERIFY2(log.contains((bad + QStringLiteral(" cannot be read: ") + reason).toUtf8()), log.constData());
+        QVERIFY(!log.contains("Return :"));
+        QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("out/bad.txt"))));
     }
 
     // With a started application the own rows go to its converter; a False result fails the row.

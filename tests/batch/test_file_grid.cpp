@@ -1,20 +1,25 @@
 #include "BatchFixture.h"
+#include "common/FileBytes.h"
 
 #include "core/FileGrid.h"
 #include "core/FileRowFlags.h"
 #include "common/TestMain.h"
 #include "core/Log.h"
 #include "platform/KeyCodes.h"
+#include "platform/ModalScript.h"
+#include "platform/MsgBox.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,6 +77,52 @@ public:
     QStringList files;
 public slots:
     void open(const QUrl& url) { files << url.toLocalFile(); }
+};
+
+// A desktop of its own: the folders the desktop's applications and their association lists
+// are looked for in, empty but for what a test puts there.
+class OwnDesktop {
+public:
+    OwnDesktop()
+    {
+        // The system's file types stay known.
+        const QString types = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                                                     QStandardPaths::LocateDirectory);
+        for (const char* name : kVariables) {
+            m_old << (qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+            qputenv(name, QFile::encodeName(m_dir.filePath(QString::fromLatin1(name))));
+        }
+        QDir(m_dir.path()).mkpath(QStringLiteral("XDG_DATA_HOME/applications"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("XDG_CONFIG_HOME"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("XDG_DATA_DIRS"));
+        if (!types.isEmpty())
+            QFile::link(types, m_dir.filePath(QStringLiteral("XDG_DATA_DIRS/mime")));
+    }
+    ~OwnDesktop()
+    {
+        for (qsizetype i = 0; i < m_old.size(); ++i) {
+            if (m_old[i])
+                qputenv(kVariables[i], *m_old[i]);
+            else
+                qunsetenv(kVariables[i]);
+        }
+    }
+    // An application entry ("viewer.desktop") with these lines.
+    void application(const QString& id, const QByteArray& lines) const
+    {
+        WriteFileBytes(m_dir.filePath(QStringLiteral("XDG_DATA_HOME/applications/") + id),
+                       "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n" + lines);
+    }
+    // The user's association list.
+    void associations(const QByteArray& text) const
+    {
+        WriteFileBytes(m_dir.filePath(QStringLiteral("XDG_CONFIG_HOME/mimeapps.list")), text);
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+    QTemporaryDir m_dir;
+    QList<std::optional<QByteArray>> m_old;
 };
 
 } // namespace
@@ -444,6 +495,8 @@ private slots:
         grid->setTextMatrix(1, 3, output);
         grid->setRow(1);
         grid->setCol(2);
+        OwnDesktop desktop;
+        desktop.application(QStringLiteral("viewer.desktop"), "MimeType=text/plain;\n");
         OpenedFiles opened;
         if (col == 2)
             FileListOpenInput(grid.get());
@@ -454,6 +507,59 @@ private slots:
         QCOMPARE(grid->Col(), 0);
         QCOMPARE(grid->ColSel(), 3);
         QCOMPARE(OpenFileWithShell(output), exists ? 33 : 2);
+    }
+
+    // A file that no application of the desktop opens is not handed over: the user is told
+    // so, with the file's name. An application opens a file when its entry names the file's
+    // type or one the type is a kind of, or an association list adds it; a list can remove
+    // it again.
+    void viewingAFileNoApplicationOpens_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QByteArray>("associations");
+        QTest::addColumn<bool>("opened");
+        const QString text = QStringLiteral("转换后.txt");
+        QTest::newRow("no application") << text << QByteArray() << QByteArray() << false;
+        QTest::newRow("an application for pictures only") << text << QByteArray("MimeType=image/png;\n") << QByteArray() << false;
+        QTest::newRow("an application for its type") << text << QByteArray("MimeType=text/plain;\n") << QByteArray() << true;
+        QTest::newRow("an application for what its type is a kind of")
+            << QStringLiteral("表.csv") << QByteArray("MimeType=text/plain;\n") << QByteArray() << true;
+        QTest::newRow("an application deleted by a hidden entry")
+            << text << QByteArray("MimeType=text/plain;\nHidden=true\n") << QByteArray() << false;
+        QTest::newRow("an association added by the user")
+            << text << QByteArray() << QByteArray("[Added Associations]\ntext/plain=viewer.desktop;\n") << true;
+        QTest::newRow("an association to an application not installed")
+            << text << QByteArray() << QByteArray("[Default Applications]\ntext/plain=gone.desktop;\n") << false;
+        QTest::newRow("an association the user removed")
+            << text << QByteArray("MimeType=text/plain;\n")
+            << QByteArray("[Removed Associations]\ntext/plain=viewer.desktop;\n") << false;
+    }
+    void viewingAFileNoApplicationOpens()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, associations);
+        QFETCH(bool, opened);
+        BatchFixture fx;
+        const QString input = fx.makeFile(QStringLiteral("in.txt"));
+        const QString output = fx.makeFile(QStringLiteral("out/") + name);
+        auto grid = MakeFileGrid(2, { input });
+        grid->setTextMatrix(1, 3, output);
+        grid->setRow(1);
+        OwnDesktop desktop;
+        desktop.application(QStringLiteral("viewer.desktop"), entry);
+        desktop.associations(associations);
+        OpenedFiles handedOver;
+        ModalScript modal;
+        if (!opened)
+            modal.answer(vbOK);
+        FileListOpenOutput(grid.get());
+        QCOMPARE(handedOver.files, opened ? QStringList{output} : QStringList());
+        QCOMPARE(modal.messages(), opened ? QStringList() : QStringList{QStringLiteral("系统中没有可以打开这种文件的程序：\n") + output});
+        if (!opened)
+            QCOMPARE(modal.asked().first().icon, vbExclamation);
+        QCOMPARE(grid->ColSel(), 3);
     }
 };
 

@@ -448,8 +448,8 @@ private slots:
         QCOMPARE(script.unexpected(), 0);
     }
 
-    // The schedule button on an empty folder list: the scheduler's timer stops while the
-    // schedule window is shown and runs again after it.
+    // The schedule button on an empty folder list: the schedule window is shown over the main
+    // window without waiting, the scheduler's timer running on; "取消" closes it.
     void folderScheduleOnAnEmptyList()
     {
         ProgramFolderFixture fx;
@@ -461,18 +461,12 @@ private slots:
         QAction* schedule = w.ToolbarButton(QStringLiteral("SCHEDULE"));
         QVERIFY(schedule->isEnabled());
         QVERIFY(main.Timer1->isActive());
-        bool stoppedWhileShown = false;
-        bool shown = false;
-        script.answerDialog([&](QDialog& dialog) {
-            stoppedWhileShown = !main.Timer1->isActive();
-            FrmSchedule* window = dialog.findChild<FrmSchedule*>();
-            shown = window != nullptr;
-            if (window)
-                window->cmdCancel->click();
-        });
         schedule->trigger();
-        QVERIFY(shown);
-        QVERIFY(stoppedWhileShown);
+        auto* dialog = qobject_cast<QDialog*>(frmSchedule().parentWidget());
+        QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+        QVERIFY(main.Timer1->isActive());
+        frmSchedule().cmdCancel->click();
+        QVERIFY(!IsFormLoaded<FrmSchedule>());
         QVERIFY(main.Timer1->isActive());
         QCOMPARE(script.pending(), 0);
         QCOMPARE(w.lstPath->Rows(), 1);

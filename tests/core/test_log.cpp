@@ -141,6 +141,48 @@ private slots:
         QCOMPARE(QFile::exists(path), kept);
     }
 
+    // A path or name gone wild (megabytes of it) is written once, cut to its start and its
+    // end around a marker, in each log; a text of the limit's length stays whole, and no
+    // character made of two units is cut in two.
+    void longTextsCutInEveryLog_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        const QString a4096(4096, QLatin1Char('a'));
+        QTest::newRow("at the limit") << a4096 << a4096;
+        QTest::newRow("one over") << a4096 + QLatin1Char('b')
+                                  << QString(2048, QLatin1Char('a')) + QStringLiteral(" ...[1 characters left out]... ")
+                                         + QString(2047, QLatin1Char('a')) + QLatin1Char('b');
+        const QString pair = QStringLiteral("\U00020BB7"); // 𠮷, two units
+        const QString across = QString(2047, QLatin1Char('x')) + pair + QString(3000, QLatin1Char('y')) + pair
+            + QString(2047, QLatin1Char('z'));
+        QTest::newRow("pairs at both cuts") << across
+                                            << QString(2047, QLatin1Char('x')) + QStringLiteral(" ...[3004 characters left out]... ")
+                                                   + QString(2047, QLatin1Char('z'));
+    }
+    void longTextsCutInEveryLog()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(LoggedText(text), logged);
+        const QString path = dir.filePath("SchedLog.txt");
+        QFile::remove(path);
+        const QString huge = QStringLiteral("SchedConv:/") + QString(3'000'000, QChar(0x8F6F)) + QStringLiteral(".wsp, 18:00");
+        WriteTEXT(huge, path);
+        gbRunLog = true;
+        WriteLog(huge);
+        gbRunLog = false;
+        Err().Set(53, huge);
+        ErrorLogQuiet(huge);
+        for (const QString& file : {path, gsLogFile, gsErrFile}) {
+            const QString written = FromGB(ReadFileBytes(file));
+            QVERIFY2(written.size() < 9000, qPrintable(file));
+            QVERIFY(written.contains(QStringLiteral("SchedConv:/软软")));
+            QVERIFY(written.contains(QStringLiteral("软软.wsp, 18:00")));
+            QVERIFY(written.contains(QStringLiteral(" ...[2995926 characters left out]... ")));
+        }
+    }
+
     void missingLogIsNoError()
     {
         CheckLogFileSize(200);

@@ -254,6 +254,38 @@ private slots:
         fx.stop();
     }
 
+    // A table whose name holds tabs is listed and converted as itself (its tabs shift no
+    // cell); the project cannot keep it in its side file, says so in the error log, and keeps
+    // the other tables.
+    void tableNameWithTabs()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("tabs.mdb");
+        Sqlite(src, {"CREATE TABLE \"t\t\t2\" (v TEXT)", "INSERT INTO \"t\t\t2\" VALUES ('软件')",
+                     "CREATE TABLE q (v TEXT)", "INSERT INTO q VALUES ('鼠标')"});
+        FrmDBConv& db = OpenSource(src);
+        QCOMPARE(db.lstTables->Rows(), 3);
+        const int tabbed = RowOfSource(db.lstTables, QStringLiteral("t\t\t2"));
+        QVERIFY(tabbed > 0);
+        QCOMPARE(db.mcollTbl[db.lstTables->TextMatrix(tabbed, 4).toInt() - 1].table, QStringLiteral("t\t\t2"));
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        const QString out = fx.path("DBOUT.MDB");
+        QCOMPARE(Sqlite(out, {"SELECT v FROM \"t\t\t2\""}), QStringList{"軟體"});
+        QCOMPARE(Sqlite(out, {"SELECT v FROM q"}), QStringList{"滑鼠"});
+        PrjLstDBSave(db.lstTables, fx.path("p.DBL"));
+        QCOMPARE(ErrorRecords(gsErrFile), 1);
+        db.lstTables->setRows(1);
+        db.mcollTbl.clear();
+        PrjLstDBShow(db.lstTables, fx.path("p.DBL"));
+        QCOMPARE(db.lstTables->Rows(), 2);
+        QCOMPARE(db.mcollTbl, (TableEntries{TableEntry{src, QStringLiteral("q")}}));
+        fx.stop();
+    }
+
     // Unattended, a run replaces its own earlier output file, and no other file.
     void unattendedRunReplacesItsOwnOutput()
     {

@@ -5,8 +5,13 @@
 #include "database/DBConvRun.h"
 #include "database/TableEntry.h"
 #include "platform/data/ConnectionParams.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/TableCopy.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace data;
@@ -217,6 +222,7 @@ private slots:
         QTest::newRow("server database") << "shop.S2Tx.y" << "shop" << "shop" << "S2Tx.y";
         QTest::newRow("other database") << "old.t" << "shop" << "old" << "t";
         QTest::newRow("no database") << "客户" << "shop" << "" << "客户";
+        QTest::newRow("dotted table of a server's default database") << "sales.2026" << "" << "" << "sales.2026";
     }
     void tableEntryReadBack()
     {
@@ -234,6 +240,41 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, table);
         QCOMPARE(getTableName(name), table);
+    }
+
+    // A damaged SQLite file that reads as fewer rows than it holds, without an error, is
+    // refused when it is opened, saying so; the same file undamaged copies its row.
+    void damagedSqliteFileRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("real file") << "blobs.db" << false;
+        QTest::newRow("damaged copy") << "damaged-blobs.db" << true;
+    }
+    void damagedSqliteFileRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, damaged);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(file);
+        QVERIFY(QFile::copy(QStringLiteral(TEZDESK_TESTS_DIR "/database/sqlite/") + file, source));
+        ConnectionParams in;
+        in.engine = Engine::Sqlite;
+        in.server = source;
+        ConnectionParams out = in;
+        out.server = dir.filePath(QStringLiteral("out.db"));
+        Connection from;
+        try {
+            from.open(in, 1);
+            QVERIFY(!damaged);
+        } catch (const DataError& e) {
+            QVERIFY2(damaged, qPrintable(e.description()));
+            QVERIFY(e.description().contains(source + QStringLiteral(" is damaged")));
+            return;
+        }
+        Connection into;
+        into.open(out, 1, Connection::FileMode::Create);
+        QCOMPARE(CopyTable(from, QStringLiteral("blobs"), into, QStringLiteral("out"), CopyOptions{}), 1);
     }
 };
 

@@ -63,6 +63,11 @@ private slots:
             << grin + QStringLiteral("后") << grin + QStringLiteral("後") << Starts{} << Spans{{2, 1, QStringLiteral("後")}};
         QTest::newRow("pair against a shorter text") << grin + QStringLiteral("x") << other << Starts{}
                                                      << Spans{{0, 3, other}};
+        // A damaged text: a lone high half before a pair is a character of its own, and the
+        // stretch after it does not end inside the pair.
+        const QString lone(QChar(0xDADA));
+        QTest::newRow("lone high half before a pair") << lone + grin + QStringLiteral("x") << QStringLiteral("b") + grin + QStringLiteral("y")
+                                                      << Starts{} << Spans{{0, 1, QStringLiteral("b")}, {3, 1, QStringLiteral("y")}};
     }
     void spans()
     {
@@ -108,6 +113,42 @@ private slots:
         const Spans got = office::JoinedWithinRuns(before, office::ChangedSpans(before, after, runStarts), runStarts);
         QCOMPARE(got, spans);
         QCOMPARE(Applied(before, got), after);
+    }
+
+    // Objects and paragraph breaks keep the stretches apart: no span reaches across one, the
+    // runs count within each stretch, and a conversion that dropped or changed one gives no
+    // spans at all.
+    void spansBetweenSeparators_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<Starts>("runStarts");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<Spans>("spans");
+        const QChar field(0xFFFC);
+        QTest::newRow("around a field") << QStringLiteral("软件") + field + QStringLiteral("鼠标")
+                                        << QStringLiteral("軟體") + field + QStringLiteral("滑鼠") << Starts{0, 3} << true
+                                        << Spans{{0, 2, QStringLiteral("軟體")}, {3, 2, QStringLiteral("滑鼠")}};
+        QTest::newRow("longer across a paragraph break")
+            << QStringLiteral("网络\n硬盘") << QStringLiteral("網際網路\n硬碟") << Starts{0, 3} << true
+            << Spans{{0, 2, QStringLiteral("網際網路")}, {4, 1, QStringLiteral("碟")}};
+        QTest::newRow("a field dropped") << QStringLiteral("软") + field + QStringLiteral("件") << QStringLiteral("軟體")
+                                         << Starts{} << false << Spans{};
+        QTest::newRow("a break became a field") << QStringLiteral("a\nb") << QStringLiteral("a") + field + QStringLiteral("b")
+                                                << Starts{} << false << Spans{};
+    }
+    void spansBetweenSeparators()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(Starts, runStarts);
+        QFETCH(bool, kept);
+        QFETCH(Spans, spans);
+        Spans got;
+        QCOMPARE(office::SpansBetweenSeparators(before, after, runStarts, QStringLiteral("\uFFFC\n"), got), kept);
+        QCOMPARE(got, spans);
+        if (kept)
+            QCOMPARE(Applied(before, got), after);
     }
 
     void spansOfOtherLengthsAreNotJoined()

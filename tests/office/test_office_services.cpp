@@ -12,15 +12,25 @@
 #include "office/OfficeSession.h"
 #include "office/basMSOUtil.h"
 #include "platform/office/OfficeDocument.h"
+#include "platform/office/PipeSockets.h"
 #include "platform/office/UserOffice.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using office_tests::ErrorLogFile;
 
@@ -63,30 +73,121 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A Unix socket bound at path; when listen, the open socket that listens there (closed by
+// the caller), else -1 with only the socket file left.
+int BoundSocket(const QString& path, bool listen)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), std::min<size_t>(native.size(), sizeof(address.sun_path) - 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+        return -2;
+    if (listen && ::listen(fd, 1) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 class TestOfficeServices : public QObject {
     Q_OBJECT
 private slots:
-    void detectionFindsAUsersOfficeButNotTheProgramsOwn()
+    // Only an office that runs on the program office's profile is reported: the program's
+    // office would hand its work to it. The user's own office, on its own profile, is never
+    // shared, nor is the office this program started.
+    void detectionFindsOnlyAnOfficeOnTheProgramsProfile_data()
     {
-        if (office::UserOfficeRunning())
-            QSKIP("an office of this user is running on this machine");
+        QTest::addColumn<QString>("profile"); // "program", "other" or "" (the default one)
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<bool>("reported");
+        const QString thisProcess = office::ThisProcessPipePrefix() + QStringLiteral("0");
+        QTest::newRow("user's office, default profile") << "" << "" << false;
+        QTest::newRow("user's office, its own profile") << "other" << "" << false;
+        QTest::newRow("this program's office") << "program" << thisProcess << false;
+        QTest::newRow("another office on the program's profile") << "program" << "" << true;
+        QTest::newRow("another program process's office on it")
+            << "program" << office::OwnPipePrefix() + QStringLiteral("1-0") << true;
+    }
+    void detectionFindsOnlyAnOfficeOnTheProgramsProfile()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, pipe);
+        QFETCH(bool, reported);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("profile")) && QDir(dir.path()).mkpath(QStringLiteral("other")));
+        office::OfficeSettings settings = office::DefaultOfficeSettings();
+        settings.profileDir = dir.filePath(QStringLiteral("profile"));
+        office_session::SetProgramOfficeSettings(settings);
         ErrorLogFile log;
         QVERIFY(!DetectWord());
+        QStringList arguments;
+        if (!profile.isEmpty())
+            arguments << QStringLiteral("-env:UserInstallation=")
+                    + QUrl::fromLocalFile(dir.filePath(profile == QLatin1String("program") ? QStringLiteral("profile") : profile))
+                          .toString(QUrl::FullyEncoded);
+        if (!pipe.isEmpty())
+            arguments << QStringLiteral("--accept=pipe,name=") + pipe + QStringLiteral(";urp;");
         {
-            FakeOffice own({QStringLiteral("--accept=pipe,name=") + office::OwnPipePrefix() + QStringLiteral("1-0;urp;")});
-            QVERIFY(!DetectWord());
-            QVERIFY(!DetectExcel());
-            QVERIFY(!DetectPowerPoint());
+            FakeOffice office(arguments);
+            QCOMPARE(DetectWord(), reported);
+            QCOMPARE(DetectExcel(), reported);
+            QCOMPARE(DetectPowerPoint(), reported);
         }
-        {
-            FakeOffice users;
-            QVERIFY(DetectWord());
-            QVERIFY(DetectExcel());
-            QVERIFY(DetectPowerPoint());
-        }
+        office_session::SetProgramOfficeSettings(office::DefaultOfficeSettings());
         QVERIFY(log.procedures().isEmpty());
+    }
+
+    // The sockets that offices of ended program runs left go at the next start; a socket
+    // something listens on, one of a program process still running, a file that is no
+    // socket, a link and another program's socket stay. An office's own socket goes when it
+    // has ended.
+    void leftOfficeSocketsRemoved_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("of an ended program run") << "ended" << true;
+        QTest::newRow("listened on") << "listened" << false;
+        QTest::newRow("of a running program") << "running" << false;
+        QTest::newRow("not a socket") << "file" << false;
+        QTest::newRow("a link to a socket") << "link" << false;
+        QTest::newRow("another program's") << "other" << false;
+    }
+    void leftOfficeSocketsRemoved()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        QProcess ended;
+        ended.start(QStringLiteral("/bin/true"));
+        QVERIFY(ended.waitForFinished());
+        const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 999999;
+        const qint64 pid = what == QLatin1String("running") ? qint64(getppid()) : endedPid;
+        const QString prefix = QStringLiteral("OSL_PIPE_%1_").arg(getuid());
+        const QString name = what == QLatin1String("other") ? prefix + QStringLiteral("other-pipe")
+                                                            : prefix + office::OwnPipePrefix() + QStringLiteral("%1-0").arg(pid);
+        const QString path = dir.filePath(name);
+        int listening = -1;
+        if (what == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (what == QLatin1String("link")) {
+            QVERIFY(BoundSocket(dir.filePath(QStringLiteral("elsewhere")), false) < 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), path));
+        } else {
+            listening = BoundSocket(path, what == QLatin1String("listened"));
+        }
+        office::RemoveStalePipeSockets({dir.path()});
+        QCOMPARE(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink(), removed);
+        if (listening >= 0)
+            ::close(listening);
+        // Once its office has ended, a pipe's own socket goes, whatever its process.
+        if (what == QLatin1String("running") || what == QLatin1String("listened")) {
+            office::RemovePipeSocket(name.mid(prefix.size()), {dir.path()});
+            QVERIFY(!QFileInfo::exists(path));
+        }
     }
 
     void startFailsWithOneRecordUnderTheStartsName_data()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +19,12 @@
 
 #include <csignal>
 #include <sched.h>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using office::DocumentKind;
 using office::OfficeError;
@@ -49,6 +55,34 @@ bool WaitUntilGone(long pid, int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Where the office makes its pipes' sockets, and their names.
+const QString kSocketFolder = QStringLiteral("/tmp");
+QString SocketPrefix() { return QStringLiteral("OSL_PIPE_%1_").arg(getuid()); }
+
+// Whether something listens on the Unix socket at path.
+bool Listened(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), std::min<size_t>(native.size(), sizeof(address.sun_path) - 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool listened = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return listened;
+}
+
+// The sockets of the offices this test process started, as full paths.
+QStringList OwnSockets()
+{
+    QStringList paths;
+    for (const QString& name :
+         QDir(kSocketFolder).entryList({SocketPrefix() + office::ThisProcessPipePrefix() + QLatin1Char('*')}, QDir::System))
+        paths << QDir(kSocketFolder).filePath(name);
+    return paths;
 }
 
 }  // namespace
@@ -292,9 +326,12 @@ private slots:
         const QString rtf = writeRtf(QStringLiteral("killed.rtf"), FiveTexts());
         QTemporaryDir out;
         office::OfficeDocument document = m_suite->Load(rtf, DocumentKind::Text);
+        const QStringList sockets = OwnSockets();
+        QCOMPARE(sockets.size(), 1);
         const long pid = m_suite->ProcessId();
         ::kill(pid_t(pid), SIGKILL);
         QVERIFY(WaitUntilGone(pid, 5000));
+        QCOMPARE(OwnSockets(), sockets); // a killed office leaves its pipe's socket
         QVERIFY_THROWS_EXCEPTION(OfficeError, document.StoreAs(out.filePath(QStringLiteral("k.doc")),
                                                                QString::fromLatin1(office::kFilterWord97)));
         QCOMPARE(filesIn(out.path()), QStringList{});
@@ -302,6 +339,9 @@ private slots:
         office::OfficeDocument next = m_suite->Load(rtf, DocumentKind::Text);
         next.StoreAs(out.filePath(QStringLiteral("k.doc")), QString::fromLatin1(office::kFilterWord97));
         QCOMPARE(filesIn(out.path()), QStringList{QStringLiteral("k.doc")});
+        // The program ended it and removed its socket; only the new office's is there.
+        QVERIFY(!QFileInfo::exists(sockets.first()));
+        QCOMPARE(OwnSockets().size(), 1);
     }
 
     void officeIsRestartedAfterItsShareOfDocuments()
@@ -322,12 +362,32 @@ private slots:
     {
         QProcess helper;
         helper.start(QStringLiteral(TEZDESK_OFFICE_ORPHAN), {path(QStringLiteral("orphan-profile"))});
+        QVERIFY(helper.waitForStarted());
+        const qint64 helperPid = helper.processId();
         QVERIFY(helper.waitForFinished(90000));
         bool ok = false;
         const long pid = helper.readAllStandardOutput().trimmed().toLong(&ok);
         QVERIFY2(ok && pid > 0, helper.readAllStandardError().constData());
         QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
         QVERIFY(WaitUntilGone(pid, 5000));
+        // Its office's socket is left; the next office the program starts removes it.
+        const QStringList left = QDir(kSocketFolder).entryList(
+            {SocketPrefix() + office::OwnPipePrefix() + QString::number(helperPid) + QStringLiteral("-*")}, QDir::System);
+        QCOMPARE(left.size(), 1);
+        // A process the office started may hold its pipe a moment longer; while something listens
+        // there, or another process has taken the helper's number, the socket is rightly kept.
+        const QString socket = QDir(kSocketFolder).filePath(left.first());
+        QElapsedTimer waited;
+        waited.start();
+        while ((Listened(socket) || ::kill(pid_t(helperPid), 0) == 0) && waited.elapsed() < 10000)
+            QThread::msleep(100);
+        if (Listened(socket) || ::kill(pid_t(helperPid), 0) == 0)
+            QSKIP("the crashed helper's socket is still listened on, or its number was taken again");
+        office::OfficeSuite next(settings(QStringLiteral("next-profile")));
+        next.Start();
+        QVERIFY(!QFileInfo::exists(QDir(kSocketFolder).filePath(left.first())));
+        next.Stop();
+        QCOMPARE(OwnSockets().size(), 1); // the shared office's own, no other
     }
 };
 

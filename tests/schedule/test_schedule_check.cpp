@@ -15,6 +15,7 @@
 #include "schedule/SchedConv.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -185,6 +186,71 @@ private slots:
         s.now = ScheduleFixture::at("2026-12-16 18:00:00");
         QVERIFY(s.tick("3"));
         QCOMPARE(s.html().runs, 2);
+    }
+
+    // A row the program takes after its minute has passed (read anew, edited, put in use while
+    // ticks were held back) is not made up: it first runs at its next time. A row the
+    // program held before its minute still is.
+    void rowTakenAfterItsMinuteWaitsForItsNextTime_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read from the list") << "read";
+        QTest::newRow("edited in the window") << "edited";
+        QTest::newRow("put in use") << "inUse";
+    }
+    void rowTakenAfterItsMinuteWaitsForItsNextTime()
+    {
+        QFETCH(QString, how);
+        ScheduleFixture s;
+        const QString a = s.project(QStringLiteral("A.wsp"));
+        const QString b = s.project(QStringLiteral("B.wsp"));
+        s.html().setRows(1);
+        const QByteArray rowA = Line("1," + a + ",3,18:00,,");
+        if (how == QLatin1String("read"))
+            s.writeList(rowA);
+        else
+            s.writeList(rowA + Line(how == QLatin1String("edited") ? "1," + b + ",3,19:00,," : "0," + b + ",3,18:00,,"));
+        s.now = ScheduleFixture::at("2026-12-09 17:59:30");
+        QVERIFY(!s.tick("3"));
+        // The ticks are held back; at 18:01 the user changes the list.
+        s.now = ScheduleFixture::at("2026-12-09 18:01:20");
+        FrmSchedule& window = frmSchedule();
+        if (how == QLatin1String("read")) {
+            s.writeList(rowA + Line("1," + b + ",3,18:00,,"));
+            window.ShowMenu();
+        } else {
+            window.lstSched->setRow(2);
+            window.lstSched_SelChange();
+            if (how == QLatin1String("edited")) {
+                window.txtExecTime->setText(QStringLiteral("18:00"));
+                window.cmdUpdate_Click();
+            } else {
+                window.mnuSchedActive_Click();
+            }
+        }
+        QCOMPARE(window.lstSched->TextMatrix(2, 1), b);
+        s.now = ScheduleFixture::at("2026-12-09 18:02:10");
+        QVERIFY(s.tick("3"));
+        QCOMPARE(s.html().runProjects, QStringList{a});
+        QVERIFY(window.lstSched->TextMatrix(2, 5).isEmpty());
+        s.now = ScheduleFixture::at("2026-12-16 18:00:10");
+        QVERIFY(s.tick("3"));
+        QCOMPARE(s.html().runProjects, (QStringList{a, a, b}));
+    }
+
+    // A project path gone wild (a megabyte of it in the list) reaches the schedule log cut to
+    // its start and its end.
+    void hugePathCutInTheScheduleLog()
+    {
+        ScheduleFixture s;
+        const QString path = s.fx.path(QString(1'000'000, QLatin1Char('p')) + QStringLiteral(".wsp"));
+        s.writeList(Line("1," + path + ",3,18:00,,"));
+        QVERIFY(s.tick("3"));
+        const QString log = FromSystemCodePage(s.log());
+        QVERIFY(log.size() < 5000);
+        QVERIFY(log.startsWith(QStringLiteral("SchedConv:") + s.fx.path(QStringLiteral("ppp"))));
+        QVERIFY(log.contains(QStringLiteral(" characters left out]... ")));
+        QVERIFY(log.endsWith(QStringLiteral("ppp.wsp, ") + LoadResString(1014) + QStringLiteral("18:00 12/09/2026\r\n")));
     }
 
     // Bad lines are shown, marked and never run; a missing project is a logged failure; the

@@ -5,10 +5,13 @@
 #include "schedule/ScheduleFixture.h"
 
 #include "core/ScheduleDialog.h"
+#include "core/SchedulerTick.h"
 #include "platform/CodePage.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -154,42 +157,70 @@ private slots:
         QCOMPARE(w.lstSched->RowData(1), 1);
     }
 
-    // The folder-tree window's schedule command: the timer stops, the window is shown over
-    // the main window until it closes, the timer runs again.
-    void scheduleCommandStopsTheTimerWhileShown()
+    // The folder-tree window's schedule command shows the window over the main window without
+    // waiting for it: the command returns at once, nothing is modal, the scheduler's timer goes
+    // on and a due row runs while the window is open. "完成" puts the window back.
+    void scheduleCommandLeavesTheSchedulerRunning()
     {
         ScheduleFixture s;
-        s.writeList(Line("1,/p/a.wsp,135,09:30,12/31/2026,"));
-        bool timerStopped = false;
-        bool shown = false;
-        QRect placed;
-        s.script.answerDialog([&](QDialog& dialog) {
-            timerStopped = !s.main->Timer1->isActive();
-            FrmSchedule* window = dialog.findChild<FrmSchedule*>();
-            shown = window && window->lstSched->Rows() == 2;
-            placed = dialog.geometry();
-            if (window)
-                window->cmdOK->click();
-        });
+        const QString project = s.project(QStringLiteral("Report.wsp"));
+        s.html().setRows(1);
+        s.writeList(Line("1," + project + ",3,18:00,12/31/2026,"));
+        int checks = 0;
+        ScheduleDueCheckHook() = [&](const QString&, const QString&) {
+            ++checks;
+            s.tick(QStringLiteral("3"));
+        };
         frmPathConv().MenuProc(QStringLiteral("IDM_SCHEDULE"));
-        QVERIFY(timerStopped);
-        QVERIFY(shown);
-        QCOMPARE(placed.left(), s.main->frameGeometry().left());
-        QCOMPARE(placed.width(), s.main->frameGeometry().width());
+        FrmSchedule& window = frmSchedule();
+        auto* dialog = qobject_cast<QDialog*>(window.parentWidget());
+        QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(window.lstSched->Rows(), 2);
+        QCOMPARE(dialog->geometry().left(), s.main->frameGeometry().left());
+        QCOMPARE(dialog->geometry().width(), s.main->frameGeometry().width());
         QVERIFY(s.main->Timer1->isActive());
-        QCOMPARE(frmSchedule().parentWidget(), s.main->frmClient);
+        s.main->Timer1_Timer();
+        QCOMPARE(checks, 1);
+        QCOMPARE(s.html().runs, 1);
+        QCOMPARE(window.lstSched->TextMatrix(1, 5), QStringLiteral("18:00 12/09/2026"));
+        QVERIFY(s.main->Timer1->isActive());
+        window.cmdOK->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(window.parentWidget(), s.main->frmClient);
         QCOMPARE(s.script.pending(), 0);
     }
 
-    void scheduleCommandCancelledUnloadsTheWindow()
+    // "取消" and the dialog's own close both put the window back; "取消" also unloads it. Chosen
+    // as the main window's work window while it is open, it moves back into the main window.
+    void scheduleDialogClosedEveryWay_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("closed") << "close";
+        QTest::newRow("chosen in the main window") << "switch";
+    }
+    void scheduleDialogClosedEveryWay()
+    {
+        QFETCH(QString, how);
         ScheduleFixture s;
-        s.script.answerDialog([](QDialog& dialog) {
-            if (FrmSchedule* window = dialog.findChild<FrmSchedule*>())
-                window->cmdCancel->click();
-        });
         ShowScheduleDialogOverMainWindow();
-        QTRY_VERIFY(!IsFormLoaded<FrmSchedule>());
+        FrmSchedule& window = frmSchedule();
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(window.parentWidget());
+        QVERIFY(dialog && dialog->isVisible());
+        if (how == QLatin1String("cancel")) {
+            window.cmdCancel->click();
+            QVERIFY(!IsFormLoaded<FrmSchedule>());
+            QVERIFY(!dialog || !dialog->isVisible());
+        } else {
+            if (how == QLatin1String("close"))
+                dialog->close();
+            else
+                s.main->SetActiveForm(window);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(window.parentWidget(), s.main->frmClient);
+            QCOMPARE(window.isVisible(), how == QLatin1String("switch"));
+        }
         QVERIFY(s.main->Timer1->isActive());
     }
 
@@ -209,23 +240,18 @@ private slots:
         qputenv("TEZDESK_HOME", QFile::encodeName(fs.path(QString())));
         ProgramFolder(); // the program folder now, full
         fs.fill();
-        int shownRows = 0;
-        bool accepted = true;
-        s.script.answerDialog([&](QDialog& dialog) {
-            FrmSchedule* window = dialog.findChild<FrmSchedule*>();
-            QVERIFY(window);
-            window->lstSched->setRow(1);
-            window->cmdDelPrj->click();
-            window->cmdOK->click();
-            shownRows = window->lstSched->Rows() - 1;
-            accepted = dialog.result() == QDialog::Accepted;
-            window->cmdCancel->click();
-        });
         s.script.answer(vbOK).answer(vbOK);
         ShowScheduleDialogOverMainWindow();
+        FrmSchedule& window = frmSchedule();
+        auto* dialog = qobject_cast<QDialog*>(window.parentWidget());
+        QVERIFY(dialog);
+        window.lstSched->setRow(1);
+        window.cmdDelPrj->click();
+        window.cmdOK->click();
+        QCOMPARE(window.lstSched->Rows() - 1, 1);
+        QVERIFY(dialog->isVisible()); // not closed: the changes can still be saved
+        window.cmdCancel->click();
         qputenv("TEZDESK_HOME", QFile::encodeName(s.fx.folder()));
-        QCOMPARE(shownRows, 1);
-        QVERIFY(!accepted);
         const QStringList messages = s.script.messages();
         QCOMPARE(messages.size(), 2);
         for (const QString& message : messages) {
