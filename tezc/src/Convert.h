@@ -32,8 +32,6 @@ bool convertScript(const TrieView& code, const TrieView* segment, const TrieView
                    const TrieView* guard, std::u16string_view in, std::u16string& out,
                    const TrieView* normal = nullptr, const ScriptUnits* units = nullptr,
                    bool codeDivides = false);
-void fillScriptUnits(ScriptUnits& units, const TrieView& code, const TrieView* segment, const TrieView* inner,
-                     const TrieView* guard, const TrieView* normal);
 
 // The vocabulary matcher for a kind, rebuilt when the tables changed; null when empty.
 // Fails (returns false) when a code table that building it needs is not loaded.
