@@ -3,11 +3,13 @@
 //
 // A script conversion writes the text as a row of pieces, from left to right. At a position:
 // 1. A proper noun (the guard matcher) is written as its table gives it.
-// 2. Otherwise the longest match is taken (ScriptMatch::longestAt): a vocabulary term (the
-//    segment matcher, keyed by the source script's side; also looked up in the text brought to
-//    the source script, for terms typed in mixed scripts) against the code table's phrases and
-//    characters, the term on a tie; a Traditional term already present (the inner matcher)
-//    only when it is longer than both. A match may not cover the start of a proper noun.
+// 2. Otherwise the longest match is taken (ScriptMatch::longestAt) in the text up to the next
+//    proper noun, whose start no other piece may cover: a vocabulary term (the segment matcher,
+//    keyed by the source script's side) against the code table's phrases and characters, the
+//    term on a tie; a Traditional term already present (the inner matcher) only when it is
+//    longer than both. Where the unit at the position or the one after it is of the other
+//    script and no term of two or more units matches as typed, terms are looked up also in the
+//    text brought to the source script (terms typed in mixed scripts).
 // 3. A term that a match starting inside it runs past may give way to the code table's
 //    phrases, whose context picks the one-to-many characters (putDivision).
 // 4. The piece is written (putPiece): a term as its table gives it, a code phrase by code and
@@ -85,13 +87,15 @@ std::u16string codeConvert(const TrieView& code, std::u16string_view in) {
 
 namespace {
 
-// The matchers of a script conversion over one input, and how a span is divided.
+// The matchers of a script conversion over one input: the longest match at a position, how far
+// matches reach, and how a span is divided. The matching sees the text only up to the end of the
+// stretch set by stretchFrom: the next proper noun's start, which no other piece may cover.
 class ScriptMatch {
 public:
-    ScriptMatch(const TrieView& code, const TrieView* segment, const TrieView* inner,
+    ScriptMatch(const TrieView& code, const TrieView* segment, const TrieView* inner, const TrieView* guard,
                 const TrieView* normal, std::u16string_view in, const DecidedUnits& units)
-        : code_(code), segment_(segment), inner_(inner), normal_(normal), s_(in.data()), n_(in.size()),
-          units_(units) {
+        : code_(code), segment_(segment), inner_(inner), guard_(guard), normal_(segment ? normal : nullptr),
+          s_(in.data()), n_(in.size()), end_(in.size()), units_(units) {
         // One bitmap of the units where any matcher may start: elsewhere units are copied.
         for (size_t k = 0; k < 1024; ++k) {
             uint64_t bits = code.startBits()[k];
@@ -102,60 +106,40 @@ public:
     }
     bool anyStart(char16_t c) const { return (starts_[c >> 6] >> (c & 63)) & 1; }
 
+    // Lets the matching at i (where no proper noun starts) see the text up to the next one.
+    void stretchFrom(size_t i) {
+        if (!guard_) return;
+        // No proper noun starts after the position the last search began from and before the
+        // one it found: the search is not made again inside that stretch.
+        if (i < searchedFrom_ || i >= end_) {
+            size_t q = i + 1;
+            uint32_t hit = 0;
+            while (q < n_ && !(guard_->mayStart(s_[q]) && guard_->longest(s_ + q, n_ - q, hit) > 0)) ++q;
+            searchedFrom_ = i;
+            end_ = q;
+        }
+    }
+
     // The piece at p by the longest match: the longest term or phrase wins; on equal length a
     // term beats a phrase; a Traditional term already present wins only when it is longer.
     Piece longestAt(size_t p) const {
         const char16_t c = s_[p];
-        if (p + 1 < n_) prefetchSecond(c, s_[p + 1]);
+        if (p + 1 < end_) prefetchSecond(c, s_[p + 1]);
         uint32_t vHit = 0, cHit = 0, tHit = 0;
         const size_t vLen = segmentLongest(p, vHit);
-        const size_t cLen = code_.longestFrom(codeRoot(c), s_ + p, n_ - p, cHit, true);
-        const size_t tLen = inner_ && inner_->mayStart(c) ? inner_->longestFrom(units_.innerRoot(c), s_ + p, n_ - p, tHit) : 0;
+        const size_t cLen = code_.longestFrom(codeRoot(c), s_ + p, end_ - p, cHit, true);
+        const size_t tLen = inner_ && inner_->mayStart(c) ? inner_->longestFrom(units_.innerRoot(c), s_ + p, end_ - p, tHit) : 0;
         if (tLen > 0 && tLen > vLen && tLen > cLen) return {inner_, tHit, uint32_t(tLen)};
         if (vLen > 0 && vLen >= cLen) return {segment_, vHit, uint32_t(vLen)};
         if (cLen > 0) return {&code_, cHit, uint32_t(cLen)};
         return {};
     }
 
-    // Every piece that starts at p, one per length (the longest-match order decides among
-    // matchers of equal length), a copied unit included.
-    size_t piecesAt(size_t p, Piece* out, size_t cap) const {
-        size_t count = 0;
-        auto offer = [&](const TrieView* from, uint32_t hit, uint32_t len, int rank) {
-            for (size_t k = 0; k < count; ++k)
-                if (out[k].len == len) {
-                    if (rank < rankOf(out[k].from)) out[k] = {from, hit, len};
-                    return;
-                }
-            if (count < cap) out[count++] = {from, hit, len};
-        };
-        uint32_t lens[64], ids[64];
-        offer(nullptr, 0, 1, 3);
-        const size_t rest = std::min<size_t>(n_ - p, 64);
-        if (segment_) {
-            size_t m = segment_->matchLengths(s_ + p, rest, lens, ids, 64);
-            for (size_t k = 0; k < m; ++k) offer(segment_, ids[k], lens[k], 0);
-            char16_t norm[64];
-            if (normalise(p, rest, norm)) {
-                m = segment_->matchLengths(norm, rest, lens, ids, 64);
-                for (size_t k = 0; k < m; ++k) offer(segment_, ids[k], lens[k], 0);
-            }
-        }
-        size_t m = code_.matchLengths(s_ + p, rest, lens, ids, 64);
-        for (size_t k = 0; k < m; ++k) offer(&code_, ids[k], lens[k], 1);
-        if (inner_) {
-            m = inner_->matchLengths(s_ + p, rest, lens, ids, 64);
-            // A present Traditional term is taken only where nothing else is as long.
-            for (size_t k = 0; k < m; ++k) offer(inner_, ids[k], lens[k], 2);
-        }
-        return count;
-    }
-
     // The longest piece of any matcher at p (1 when none matches); byTerm is set when a
     // vocabulary term reaches further than the code table's phrases there.
     size_t reachAt(size_t p, bool& byTerm) const {
         const char16_t c = s_[p];
-        if (p + 1 >= n_) return 1;
+        if (p + 1 >= end_) return 1;
         // Only a key of two or more units can reach past the piece at p - 1; most pairs begin
         // none, which a bitmap of each matcher tells without walking it.
         const char16_t d = s_[p + 1];
@@ -163,8 +147,8 @@ public:
         prefetchSecond(c, d);
         uint32_t h;
         size_t terms = segmentLongest(p, h);
-        if (inner_ && inner_->mayStart(c)) terms = std::max(terms, inner_->longestFrom(units_.innerRoot(c), s_ + p, n_ - p, h));
-        const size_t phrases = code_.longestFrom(codeRoot(c), s_ + p, n_ - p, h);
+        if (inner_ && inner_->mayStart(c)) terms = std::max(terms, inner_->longestFrom(units_.innerRoot(c), s_ + p, end_ - p, h));
+        const size_t phrases = code_.longestFrom(codeRoot(c), s_ + p, end_ - p, h);
         if (terms > std::max<size_t>(phrases, 1)) byTerm = true;
         return std::max<size_t>({1, terms, phrases});
     }
@@ -172,19 +156,25 @@ public:
     // The code table's piece at p: its longest phrase or character there, else the unit copied.
     Piece codeAt(size_t p) const {
         uint32_t hit = 0;
-        const size_t len = code_.longestFrom(codeRoot(s_[p]), s_ + p, n_ - p, hit);
+        const size_t len = code_.longestFrom(codeRoot(s_[p]), s_ + p, end_ - p, hit);
         return len ? Piece{&code_, hit, uint32_t(len)} : Piece{};
     }
 
-    // Divides [i, end) into the fewest pieces; among equally few, the one that leaves more
-    // of the span to the code table's phrases (their context picks the characters); among
-    // those, the one that matches longest from the front. Returns the piece count;
-    // frontFewest tells whether a division that begins with a piece of frontLen units takes
-    // no more pieces.
+    // The longest span divide() divides.
+    static constexpr size_t kSpan = 32;
+
+    // Divides [i, end) (at most kSpan units) into the fewest pieces; among equally few, the one
+    // that leaves more of the span to the code table's phrases (their context picks the
+    // characters); among those, the one that matches longest from the front. Returns the piece
+    // count; frontFewest tells whether a division that begins with a piece of frontLen units
+    // takes no more pieces.
     size_t divide(size_t i, size_t end, Piece* pieces, size_t frontLen, bool& frontFewest) const {
         const size_t len = end - i;
-        Piece at[kSpan][16];
-        size_t counts[kSpan];
+        // The pieces at each place, one per length that ends inside the span.
+        Piece found[kSpan * (kSpan + 1) / 2];
+        size_t first[kSpan + 1];
+        first[0] = 0;
+        for (size_t p = 0; p < len; ++p) first[p + 1] = first[p] + piecesAt(i + p, end, found + first[p]);
         struct Cost {
             uint32_t pieces, termUnits;
             bool operator<(const Cost& o) const {
@@ -192,32 +182,61 @@ public:
             }
         };
         Cost best[kSpan + 1];
-        size_t choice[kSpan];
-        for (size_t p = 0; p < len; ++p) counts[p] = piecesAt(i + p, at[p], 16);
+        const Piece* choice[kSpan];
         best[len] = {0, 0};
         for (size_t p = len; p-- > 0;) {
-            bool found = false;
-            for (size_t k = 0; k < counts[p]; ++k) {
-                const Piece& c = at[p][k];
-                if (p + c.len > len) continue;
+            choice[p] = nullptr;
+            for (size_t k = first[p]; k < first[p + 1]; ++k) {
+                const Piece& c = found[k];
                 const bool term = c.from == segment_ || (c.from && c.from == inner_);
                 const Cost cost{best[p + c.len].pieces + 1, best[p + c.len].termUnits + (term ? c.len : 0)};
-                if (!found || cost < best[p] || (!(best[p] < cost) && c.len > at[p][choice[p]].len)) {
+                if (!choice[p] || cost < best[p] || (!(best[p] < cost) && c.len > choice[p]->len)) {
                     best[p] = cost;
-                    choice[p] = k;
-                    found = true;
+                    choice[p] = &c;
                 }
             }
         }
         frontFewest = frontLen <= len && best[frontLen].pieces + 1 <= best[0].pieces;
         size_t count = 0;
-        for (size_t p = 0; p < len; p += pieces[count - 1].len) pieces[count++] = at[p][choice[p]];
+        for (size_t p = 0; p < len; p += pieces[count - 1].len) pieces[count++] = *choice[p];
         return count;
     }
 
-    static constexpr size_t kSpan = 32;
-
 private:
+    // Every piece that starts at p and ends by end, one per length (the longest-match order
+    // decides among matchers of equal length), a copied unit included: at most end - p.
+    size_t piecesAt(size_t p, size_t end, Piece* out) const {
+        size_t count = 0;
+        auto offer = [&](const TrieView* from, uint32_t hit, uint32_t len, int rank) {
+            for (size_t k = 0; k < count; ++k)
+                if (out[k].len == len) {
+                    if (rank < rankOf(out[k].from)) out[k] = {from, hit, len};
+                    return;
+                }
+            out[count++] = {from, hit, len};
+        };
+        uint32_t lens[kSpan], ids[kSpan];
+        offer(nullptr, 0, 1, 3);
+        const size_t rest = end - p;
+        if (segment_) {
+            size_t m = segment_->matchLengths(s_ + p, rest, lens, ids, kSpan);
+            for (size_t k = 0; k < m; ++k) offer(segment_, ids[k], lens[k], 0);
+            char16_t norm[kSpan];
+            if (mixedLookupAt(p) && normalise(p, rest, norm)) {
+                m = segment_->matchLengths(norm, rest, lens, ids, kSpan);
+                for (size_t k = 0; k < m; ++k) offer(segment_, ids[k], lens[k], 0);
+            }
+        }
+        size_t m = code_.matchLengths(s_ + p, rest, lens, ids, kSpan);
+        for (size_t k = 0; k < m; ++k) offer(&code_, ids[k], lens[k], 1);
+        if (inner_) {
+            m = inner_->matchLengths(s_ + p, rest, lens, ids, kSpan);
+            // A present Traditional term is taken only where nothing else is as long.
+            for (size_t k = 0; k < m; ++k) offer(inner_, ids[k], lens[k], 2);
+        }
+        return count;
+    }
+
     // Starts the second-unit look-ups of every matcher at once (see TrieView::prefetchSecond).
     void prefetchSecond(char16_t c, char16_t d) const {
         code_.prefetchSecondFrom(codeRoot(c), d);
@@ -231,29 +250,42 @@ private:
         return from == segment_ ? 0 : from == &code_ ? 1 : from == inner_ ? 2 : 3;
     }
 
-    // The longest term at p, looked up also in the text brought to the source script, so that
-    // a term typed in mixed scripts is found.
+    // The longest term at p, as typed, or in the text brought to the source script where a term
+    // typed in mixed scripts is looked up (see mixedLookupAt): then the longer one (as typed
+    // wins a tie).
     size_t segmentLongest(size_t p, uint32_t& hit) const {
         if (!segment_) return 0;
-        size_t len = segment_->mayStart(s_[p]) ? segment_->longestFrom(units_.segmentRoot(s_[p]), s_ + p, n_ - p, hit) : 0;
-        if (len < 2 && normalDiffers(p)) {
-            const size_t rest = std::min<size_t>(n_ - p, 64);
-            char16_t norm[64];
-            normalise(p, rest, norm);
-            uint32_t h = 0;
-            const size_t nLen = segment_->mayStart(norm[0]) ? segment_->longestFrom(units_.segmentRoot(norm[0]), norm, rest, h) : 0;
-            if (nLen > len) { len = nLen; hit = h; }
+        size_t len = segment_->mayStart(s_[p]) ? segment_->longestFrom(units_.segmentRoot(s_[p]), s_ + p, end_ - p, hit) : 0;
+        if (len >= 2 || !mixedAt(p)) return len;
+        // The units a term could cover, brought to the source script.
+        const size_t reach = std::min<size_t>(end_ - p, segment_->maxKeyLen());
+        char16_t local[64];
+        char16_t* norm = reach <= 64 ? local : (longNorm_.resize(reach), longNorm_.data());
+        normalise(p, reach, norm);
+        uint32_t h = 0;
+        const size_t nLen = segment_->mayStart(norm[0]) ? segment_->longestFrom(units_.segmentRoot(norm[0]), norm, reach, h) : 0;
+        if (nLen > len) {
+            len = nLen;
+            hit = h;
         }
         return len;
     }
-public:
-    // True when the first two units at p change on the way to the source script.
-    bool normalDiffers(size_t p) const {
-        if (!normal_ || !segment_) return false;
-        if (normalisedUnitChanges(code_, *normal_, s_[p])) return true;
-        return p + 1 < n_ && normalisedUnitChanges(code_, *normal_, s_[p + 1]);
+
+    // Whether terms typed in mixed scripts are looked up at p: where the unit there or the one
+    // after it is of the other script (a unit the normal table changes and the code table does
+    // not) and the text as typed has no term of two or more units there.
+    bool mixedLookupAt(size_t p) const {
+        if (!mixedAt(p)) return false;
+        uint32_t hit = 0;
+        return !segment_->mayStart(s_[p]) ||
+               segment_->longestFrom(units_.segmentRoot(s_[p]), s_ + p, end_ - p, hit) < 2;
     }
-private:
+    bool mixedAt(size_t p) const {
+        if (!normal_) return false;
+        return (units_.info[s_[p]] & kUnitChanges) || (p + 1 < end_ && (units_.info[s_[p + 1]] & kUnitChanges));
+    }
+
+    // The rest units from p brought to the source script into out; whether any changed.
     bool normalise(size_t p, size_t rest, char16_t* out) const {
         if (!normal_) return false;
         bool changed = false;
@@ -268,9 +300,14 @@ private:
     const TrieView& code_;
     const TrieView* segment_;
     const TrieView* inner_;
-    const TrieView* normal_;
+    const TrieView* guard_;
+    const TrieView* normal_;  // null without terms: only terms are looked up in mixed scripts
     const char16_t* s_;
     size_t n_;
+    // The end of the stretch the matching sees, and where the search for it began.
+    size_t end_;
+    size_t searchedFrom_ = ~size_t(0);
+    mutable std::u16string longNorm_;
     const DecidedUnits& units_;
     uint64_t starts_[1024];
 };
@@ -285,7 +322,7 @@ struct ScriptRun {
     const char16_t* s;
     size_t n;
     const DecidedUnits& decided;
-    const ScriptMatch& match;
+    ScriptMatch& match;
     bool codeOnly;     // no matcher but the code table
     bool codeDivides;  // toward Simplified: the code table's phrases divide the text first
 };
@@ -358,21 +395,6 @@ struct ScriptRun {
     return true;
 }
 
-// The piece that takes the place of a match at i that would cover the start of a proper
-// noun: the code table's longest match before that start, else the unit.
-Piece cutBeforeProtected(const TrieView& code, const TrieView& guard, const char16_t* s, size_t n, size_t i,
-                         const Piece& piece) {
-    size_t cut = 0;
-    for (size_t k = 1; k < piece.len && !cut; ++k) {
-        uint32_t g = 0;
-        if (guard.mayStart(s[i + k]) && guard.longest(s + i + k, n - i - k, g) > 0) cut = k;
-    }
-    if (!cut) return piece;
-    uint32_t lens[64], ids[64];
-    const size_t count = code.matchLengths(s + i, std::min(cut, n - i), lens, ids, 64);
-    return count ? Piece{&code, ids[count - 1], lens[count - 1]} : Piece{};
-}
-
 // A term of two or more units at i that a match starting inside it runs past: the span they
 // cover together (growing while matches inside it reach further, up to ScriptMatch::kSpan
 // units) may be written otherwise. Returns whether it wrote it (and advanced i); otherwise
@@ -413,16 +435,14 @@ Piece cutBeforeProtected(const TrieView& code, const TrieView& guard, const char
     return true;
 }
 
-// The longest match at i (or what takes its place) is written.
+// The longest match at i (or what takes its place) is written. The matching sees the text up
+// to the next proper noun.
 [[gnu::always_inline]] inline void putLongestMatch(const ScriptRun& r, size_t& i, Writer& w) {
-    Piece piece = r.match.longestAt(i);
-    if (r.guard && piece.len > 1) {
-        piece = cutBeforeProtected(r.code, *r.guard, r.s, r.n, i, piece);
-    } else if (!r.guard && piece.len > 1 && piece.from != &r.code) {
-        // (Among the code table's own phrases the longest match stands: their data is made
-        // for it.)
-        if (putDivision(r, piece, i, w)) return;
-    }
+    r.match.stretchFrom(i);
+    const Piece piece = r.match.longestAt(i);
+    // (Among the code table's own phrases the longest match stands: their data is made for it.)
+    const bool term = piece.len > 1 && piece.from != &r.code;
+    if (term && putDivision(r, piece, i, w)) return;
     putPiece(w, piece, r.s + i, r.code, r.inner, r.decided);
     i += piece.len;
 }
@@ -444,7 +464,7 @@ bool convertScript(const TrieView& code, const TrieView* segment, const TrieView
     }
     Writer w(out, in.size() + in.size() / 8);
     const DecidedUnits decided(*units, code, segment, inner);
-    const ScriptMatch match(code, segment, inner, normal, in, decided);
+    ScriptMatch match(code, segment, inner, guard, normal, in, decided);
     const bool codeOnly = !segment && !inner && !guard;
     const ScriptRun r{code, segment, inner, guard, normal, in.data(), in.size(), decided, match, codeOnly, codeDivides};
     // Code tables' pieces keep their keys' lengths but for a few: there the decided units
