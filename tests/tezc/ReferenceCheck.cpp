@@ -55,8 +55,8 @@ std::string hexAround(std::string_view s, size_t at) {
     return "[" + out + "]";
 }
 
-std::string label(const char* family, int mode, int flag, const char* form) {
-    return std::string(family) + " mode " + std::to_string(mode) + " flag " + std::to_string(flag) + form;
+std::string label(const char* family, int mode, int flag) {
+    return std::string(family) + " mode " + std::to_string(mode) + " flag " + std::to_string(flag);
 }
 
 std::string differs(const std::string& what, TextView input, TextView expected, TextView got) {
@@ -149,58 +149,50 @@ void Check::readVocabulary() {
     converter_ = std::make_unique<Converter>(tables_, vocabulary);
 }
 
+// The library's result against the expected one: first in the form the entry makes (text for
+// a UTF-16 result, else bytes), then in the other form its fetch entries give.
+std::string Check::compare(const std::string& what, TextView input, int32_t rc, int32_t result, bool utf16Result,
+                           const Text& expectedText, const std::string& expectedBytes) const {
+    const Fetched got = fetch(rc, result);
+    if (got.rc != 0) return failed(what, got.rc);
+    if (utf16Result) {
+        std::string d = differs(what, input, expectedText, got.text);
+        return d.empty() ? differs(what + " fetched as GB18030", input, expectedBytes, got.bytes) : d;
+    }
+    std::string d = differs(what, input, expectedBytes, got.bytes);
+    return d.empty() ? differs(what + " fetched as UTF-16", input, expectedText, got.text) : d;
+}
+
 std::string Check::uu(TextView text, int mode, int flag) const {
     int32_t result = 0;
     const int32_t rc = _TezConvertStringUU(stmt_, text.data(), int32_t(text.size()), mode, flag, &result);
-    const Fetched got = fetch(rc, result);
-    if (got.rc != 0) return failed(label("UU", mode, flag, ""), got.rc);
     const Text expected = converter_->uu(text, mode, flag);
-    std::string d = differs(label("UU", mode, flag, ""), text, expected, got.text);
-    if (d.empty())
-        d = differs(label("UU", mode, flag, " fetched as GB18030"), text, encode(tables_.pages, Script::Simplified, expected),
-                    got.bytes);
-    return d;
+    return compare(label("UU", mode, flag), text, rc, result, true, expected,
+                   encode(tables_.pages, Script::Simplified, expected));
 }
 
 std::string Check::ud(TextView text, int mode, int flag) const {
     int32_t result = 0;
     const int32_t rc = _TezConvertStringUD(stmt_, text.data(), int32_t(text.size()), mode, flag, &result);
-    const Fetched got = fetch(rc, result);
-    if (got.rc != 0) return failed(label("UD", mode, flag, ""), got.rc);
     const std::string expected = converter_->ud(text, mode, flag);
-    std::string d = differs(label("UD", mode, flag, ""), text, expected, got.bytes);
-    if (d.empty())
-        d = differs(label("UD", mode, flag, " fetched as UTF-16"), text, decode(tables_.pages, targetOf(mode), expected),
-                    got.text);
-    return d;
+    return compare(label("UD", mode, flag), text, rc, result, false, decode(tables_.pages, targetOf(mode), expected),
+                   expected);
 }
 
 std::string Check::du(std::string_view bytes, int mode, int flag) const {
     int32_t result = 0;
     const int32_t rc = _TezConvertStringDU(stmt_, bytes.data(), int32_t(bytes.size()), mode, flag, &result);
-    const Fetched got = fetch(rc, result);
-    if (got.rc != 0) return failed(label("DU", mode, flag, ""), got.rc);
-    const Text input = decode(tables_.pages, sourceOf(mode), bytes);
     const Text expected = converter_->du(bytes, mode, flag);
-    std::string d = differs(label("DU", mode, flag, ""), input, expected, got.text);
-    if (d.empty())
-        d = differs(label("DU", mode, flag, " fetched as GB18030"), input, encode(tables_.pages, Script::Simplified, expected),
-                    got.bytes);
-    return d;
+    return compare(label("DU", mode, flag), decode(tables_.pages, sourceOf(mode), bytes), rc, result, true, expected,
+                   encode(tables_.pages, Script::Simplified, expected));
 }
 
 std::string Check::dd(std::string_view bytes, int mode, int flag) const {
     int32_t result = 0;
     const int32_t rc = _TezConvertStringDD(stmt_, bytes.data(), int32_t(bytes.size()), mode, flag, &result);
-    const Fetched got = fetch(rc, result);
-    if (got.rc != 0) return failed(label("DD", mode, flag, ""), got.rc);
-    const Text input = decode(tables_.pages, sourceOf(mode), bytes);
     const std::string expected = converter_->dd(bytes, mode, flag);
-    std::string d = differs(label("DD", mode, flag, ""), input, expected, got.bytes);
-    if (d.empty())
-        d = differs(label("DD", mode, flag, " fetched as UTF-16"), input, decode(tables_.pages, targetOf(mode), expected),
-                    got.text);
-    return d;
+    return compare(label("DD", mode, flag), decode(tables_.pages, sourceOf(mode), bytes), rc, result, false,
+                   decode(tables_.pages, targetOf(mode), expected), expected);
 }
 
 std::string Check::all(TextView text) const {

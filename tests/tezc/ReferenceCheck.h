@@ -34,6 +34,8 @@ public:
     std::string all(TextView text) const;
 
 private:
+    std::string compare(const std::string& what, TextView input, int32_t rc, int32_t result, bool utf16Result,
+                        const Text& expectedText, const std::string& expectedBytes) const;
     // Reads the statement's vocabulary list (tables, their status and items) for the
     // reference: after every change of the list.
     void readVocabulary();

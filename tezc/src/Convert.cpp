@@ -18,6 +18,9 @@
 // Most units never reach these steps: blocks of the text are decided ahead from a table of
 // what each unit is to all matchers at once (ScriptUnits, DecidedBlock), where a unit can only
 // be its own one-unit piece or begins a two-unit piece that nothing longer can take.
+//
+// tests/tezc/ReferenceConversion.cpp states the same rules plainly, by dictionary look-ups;
+// the library's tests and a fuzz target compare the two conversions output for output.
 #include "Convert.h"
 
 #include "DecidedBlock.h"
