@@ -44,9 +44,10 @@ std::vector<Text> tokensOf(const Tables& tables, const std::vector<Item>& items)
         for (const Text& t : {it.trad, it.simp})
             if (!t.empty()) tokens.push_back(t);
     for (const char16_t* t : {u"a", u"Z", u" ", u"\n", u"\r\n", u"1", u"\uFF0C", u"\u3002", u"\U00020BB7", u"\U0002A6D6",
-                              u"\U0001F600", u"\uE000", u"\uF8F8", u"\uFEFF", u"\uD800", u"\uDC00"})
+                              u"\U0001F600", u"\uE000", u"\uF8F8", u"\uFEFF"})
         tokens.emplace_back(t);
-    tokens.emplace_back(1, u'\0');
+    // Lone surrogates and the NUL unit.
+    for (char16_t unit : {char16_t(0xD800), char16_t(0xDC00), char16_t(0)}) tokens.emplace_back(1, unit);
     return tokens;
 }
 

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TezC.h"
+
+#include <algorithm>
+
 using namespace reference;
 
 namespace {
@@ -90,6 +94,22 @@ QStringList piecesOf(const QString& text, int units)
 
 TextView view(const QString& s) { return TextView(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
 
+// The characters of text that the script's code page holds (a NUL ends a text, "?" stands
+// for a character the code page lacks: both are left out).
+Text heldBy(Script script, TextView text)
+{
+    Text held;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        const TextView character = text.substr(i, pair ? 2 : 1);
+        if (character[0] != 0 && character[0] != u'?' && encode(tables().pages, script, character) != "?")
+            held += character;
+        i += pair ? 1 : 0;
+    }
+    return held;
+}
+
 }  // namespace
 
 class TestReference : public QObject {
@@ -163,6 +183,42 @@ private slots:
             const Text text = maker.text(units);
             const std::string difference = s.check.all(text);
             QVERIFY2(difference.empty(), difference.c_str());
+        }
+    }
+
+    // Text that the code page holds comes back as it was from the library's own bytes: out
+    // through the UD entry and in through the DU entry, both encoding only.
+    void codePageRoundTrips_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("seed");
+        for (int seed = 1; seed <= 3; ++seed) {
+            QTest::addRow("Big5, seed %d", seed) << 2 << seed;
+            QTest::addRow("GB18030, seed %d", seed) << 3 << seed;
+        }
+    }
+    void codePageRoundTrips()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, seed);
+        Setup s;
+        TextMaker maker(tables(), uint64_t(seed));
+        open(s, List::None, maker);
+        if (QTest::currentTestFailed()) return;
+        const int32_t stmt = s.check.statement();
+        for (size_t units : {50, 3000}) {
+            const Text text = heldBy(mode == 2 ? Script::Traditional : Script::Simplified, maker.text(units));
+            int32_t result = 0;
+            QCOMPARE(_TezConvertStringUD(stmt, text.data(), int32_t(text.size()), mode, 0, &result), 0);
+            std::string bytes(size_t(_TezGetDBLen(result)) + 1, '\0');
+            _TezGetDBStr(result, bytes.data(), int32_t(bytes.size() - 1));
+            bytes.pop_back();
+            QCOMPARE(_TezConvertStringDU(stmt, bytes.data(), int32_t(bytes.size()), mode, 0, &result), 0);
+            Text back(size_t(_TezGetUniLen(result)), u'\0');
+            _TezGetUniStr(result, back.data(), int32_t(back.size()));
+            const size_t k = std::mismatch(text.begin(), text.end(), back.begin(), back.end()).first - text.begin();
+            QVERIFY2(back == text, ("differs at unit " + std::to_string(k) + ": " + utf8(text.substr(k, 20)) + " came back as " +
+                                    utf8(back.substr(std::min(k, back.size()), 20))).c_str());
         }
     }
 

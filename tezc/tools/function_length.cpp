@@ -3,6 +3,7 @@
 // closing one; lambdas and local classes are part of the function they stand in.
 //
 // usage: function_length <most lines> <source>...
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
