@@ -101,5 +101,5 @@ PCTItem PCTGetItem(int32_t hPct, int32_t index)
 
 void RaiseLibraryFailure(const char* call, int32_t result)
 {
-    Err().Raise(errInvalidCall, QString::fromLatin1(call) + QStringLiteral(" Return : ") + QString::number(result));
+    Err().Raise(LibraryErrorNumber(result), QString::fromLatin1(call) + QStringLiteral(" Return : ") + QString::number(result));
 }

@@ -57,6 +57,8 @@ F bindEntry(const char* name) {
 
 }  // namespace
 
+int LibraryErrorNumber(int32_t result) { return result == TEZ_ERR_MEMORY ? errOutOfMemory : errInvalidCall; }
+
 QString TezLibraryLoadError() {
     QString why;
     return tryOpenLibrary(&why) ? QString() : why;

@@ -17,6 +17,10 @@ inline constexpr char kTezLibraryName[] = "libTezC.so";
 // Empty when the library loads (it stays loaded); otherwise the loader's reason.
 QString TezLibraryLoadError();
 
+// The run-time error number a failed library result stands for where a caller raises it:
+// errOutOfMemory when the library ran out of memory (TEZ_ERR_MEMORY), else errInvalidCall.
+int LibraryErrorNumber(int32_t result);
+
 // Program-wide library handles, never released.
 extern int32_t ghEnv;
 extern int32_t ghStmt;

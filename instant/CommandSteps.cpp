@@ -3,11 +3,34 @@
 #include "core/Err.h"
 #include "core/Log.h"
 
-void Step(const std::function<void()>& step)
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcInstantSteps, "tezdesk.instant.steps")
+
+namespace {
+
+// What the failure in flight says (called inside a catch block).
+QString FailureText()
+{
+    try {
+        throw;
+    } catch (const RuntimeError& e) {
+        return QStringLiteral("%1 (error %2)").arg(e.description()).arg(e.number());
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("a failure that carries no text");
+    }
+}
+
+} // namespace
+
+void Step(const QString& what, const std::function<void()>& step)
 {
     try {
         step();
     } catch (...) {
+        qCWarning(lcInstantSteps).noquote() << "skipped the step" << what << "after:" << FailureText();
     }
 }
 

@@ -142,7 +142,7 @@ void FrmOnlineConv::BuildToolbar()
         QAction* action = tbOnline->addAction(QString::fromUtf8(button.tooltip));
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(button.tooltip));
-        Step([&] { action->setIcon(LoadToolbarIcon(key)); });
+        Step(QStringLiteral("icon of ") + key, [&] { action->setIcon(LoadToolbarIcon(key)); });
         connect(action, &QAction::triggered, this, [this, key] { tbOnline_ButtonClick(key); });
         m_tbButtons.insert(key, action);
     }

@@ -32,13 +32,13 @@ QString SelectedText(const QPlainTextEdit* box)
 void SetMenuVisible(const QStringList& names, bool visible)
 {
     for (const QString& name : names)
-        Step([&] { frmMain().Menu(name)->setVisible(visible); });
+        Step(name, [&] { frmMain().Menu(name)->setVisible(visible); });
 }
 
 void SetMenuEnabled(const QStringList& names, bool enabled)
 {
     for (const QString& name : names)
-        Step([&] { frmMain().Menu(name)->setEnabled(enabled); });
+        Step(name, [&] { frmMain().Menu(name)->setEnabled(enabled); });
 }
 
 } // namespace
@@ -69,9 +69,10 @@ void FrmOnlineConv::ShowMenu()
                     QStringLiteral("IDM_EDIT_INSERT"), QStringLiteral("IDM_VIEW"),
                     QStringLiteral("IDM_OPTION")},
                    false);
-    Step([] { frmMain().Menu(QStringLiteral("IDM_FILE_OPEN"))->setText(LoadResString(8008)); });
-    Step([] { CheckWindowMenuItem("IDM_WINDOW_ONLINECONVERT"); });
-    Step([] { SetStatusText(LoadResString(8002)); });
+    Step(QStringLiteral("IDM_FILE_OPEN caption"),
+         [] { frmMain().Menu(QStringLiteral("IDM_FILE_OPEN"))->setText(LoadResString(8008)); });
+    Step(QStringLiteral("IDM_WINDOW_ONLINECONVERT check"), [] { CheckWindowMenuItem("IDM_WINDOW_ONLINECONVERT"); });
+    Step(QStringLiteral("status text"), [] { SetStatusText(LoadResString(8002)); });
     EnableMenu();
 }
 
@@ -109,50 +110,50 @@ void FrmOnlineConv::MenuProc(const QString& cmd)
     MousePointerKeeper hourglass(vbHourglass);
 
     if (cmd == QLatin1String("IDM_FILE_OPEN")) {
-        Step([&] { OpenTextFile(); });
+        Step(cmd, [&] { OpenTextFile(); });
     } else if (cmd == QLatin1String("IDM_FILE_SAVEAS")) {
-        Step([&] { SaveToFile(); });
+        Step(cmd, [&] { SaveToFile(); });
     } else if (cmd == QLatin1String("IDM_FILE_L2R")) {
-        Step([&] { ConvertVocabulary(-1); });
+        Step(cmd, [&] { ConvertVocabulary(-1); });
     } else if (cmd == QLatin1String("IDM_FILE_R2L")) {
-        Step([&] { ConvertVocabulary(0); });
+        Step(cmd, [&] { ConvertVocabulary(0); });
     } else if (cmd == QLatin1String("IDM_EDIT_UNDO")) {
-        Step([&] { Undo(); });
+        Step(cmd, [&] { Undo(); });
     } else if (cmd == QLatin1String("IDM_EDIT_CUT")) {
         strUndo.clear();
-        Step([&] { SideBox()->cut(); });
+        Step(cmd, [&] { SideBox()->cut(); });
     } else if (cmd == QLatin1String("IDM_EDIT_COPY")) {
         strUndo.clear();
-        Step([&] { SideBox()->copy(); });
+        Step(cmd, [&] { SideBox()->copy(); });
     } else if (cmd == QLatin1String("IDM_EDIT_COPYUNICODE")) {
         strUndo.clear();
-        Step([&] { CopyUnicode(); });
+        Step(cmd, [&] { CopyUnicode(); });
     } else if (cmd == QLatin1String("IDM_EDIT_PASTE")) {
         strUndo.clear();
-        Step([&] { Paste(); });
+        Step(cmd, [&] { Paste(); });
     } else if (cmd == QLatin1String("IDM_EDIT_DELETE")) {
         strUndo.clear();
-        Step([&] {
+        Step(cmd, [&] {
             QTextCursor cursor = SideBox()->textCursor();
             cursor.removeSelectedText();
             SideBox()->setTextCursor(cursor);
         });
     } else if (cmd == QLatin1String("IDM_EDIT_SELECTALL")) {
-        Step([&] { SelectAll(); });
+        Step(cmd, [&] { SelectAll(); });
     } else if (cmd == QLatin1String("IDM_EDIT_DELETEALL")) {
         strUndo = edtB5->toPlainText();
-        Step([&] { SetBoxText(edtB5, QString()); });
+        Step(cmd, [&] { SetBoxText(edtB5, QString()); });
     } else if (cmd == QLatin1String("IDM_EDIT_SEARCH")) {
         strUndo = edtB5->toPlainText();
         dlgSearchText::txtBox = SideBox();
-        Step([] { dlgSearchText::FindString(); });
+        Step(cmd, [] { dlgSearchText::FindString(); });
     } else if (cmd == QLatin1String("IDM_EDIT_REPLACE")) {
         strUndo = edtB5->toPlainText();
         dlgReplaceText::txtBox = SideBox();
-        Step([] { dlgReplaceText::ReplaceString(); });
+        Step(cmd, [] { dlgReplaceText::ReplaceString(); });
     }
 
-    Step([&] { EnableMenu(); });
+    Step(QStringLiteral("EnableMenu after ") + cmd, [&] { EnableMenu(); });
 }
 
 void FrmOnlineConv::ConvertVocabulary(int direction)
@@ -206,8 +207,8 @@ void FrmOnlineConv::PasteIntoTraditional(const QString& question)
     // Traditional text goes back on the clipboard.
     if (!ClipboardHasText())
         return;
-    Step([&] { ConvertClipboard(); });
-    Step([&] { edtB5->paste(); });
+    Step(QStringLiteral("ConvertClipboard"), [&] { ConvertClipboard(); });
+    Step(QStringLiteral("paste into the Traditional box"), [&] { edtB5->paste(); });
     MenuProc(QStringLiteral("IDM_EDIT_SELECTALL"));
     MenuProc(QStringLiteral("IDM_EDIT_COPYUNICODE"));
     QTextCursor cursor = edtB5->textCursor();
@@ -234,16 +235,16 @@ void FrmOnlineConv::ConvertClipboard()
 {
     // No text on the clipboard: nothing to convert, and the clipboard stays as it is.
     bool hasText = false;
-    Step([&] { hasText = ClipboardHasText(); });
+    Step(QStringLiteral("ClipboardHasText"), [&] { hasText = ClipboardHasText(); });
     if (!hasText)
         return;
     QString text;
-    Step([&] { text = ClipboardGetText(); });
+    Step(QStringLiteral("ClipboardGetText"), [&] { text = ClipboardGetText(); });
     QByteArray big5;
     // A failed conversion leaves the clipboard's text as it is.
     if (!Converted(QStringLiteral("ConvertClipboard"), [&] { return TezConvertUD(text, 2, 0, big5); }))
         return;
     const QString converted = FromBig5(big5);
-    Step([] { ClipboardClear(); });
-    Step([&] { ClipboardSetText(converted); });
+    Step(QStringLiteral("ClipboardClear"), [] { ClipboardClear(); });
+    Step(QStringLiteral("ClipboardSetText"), [&] { ClipboardSetText(converted); });
 }

@@ -3,12 +3,16 @@
 #include "InstantTestSupport.h"
 #include "common/TestMain.h"
 
+#include "core/Err.h"
 #include "core/Globals.h"
+#include "instant/CommandSteps.h"
 #include "platform/ModalScript.h"
 #include "platform/MousePointer.h"
 #include "platform/MsgBox.h"
 #include <QApplication>
 #include <QSignalSpy>
+
+#include <stdexcept>
 
 class TestMenuCommands : public InstantTestBase {
     Q_OBJECT
@@ -223,6 +227,31 @@ private slots:
     }
 
     // Ctrl+Z is the main window's project save, not the box's own undo.
+    // A step that fails is skipped and the command goes on; the debug log says which step and
+    // what it failed with.
+    void failedStepIsLogged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("run-time error") << 0 << "skipped the step IDM_FILE_OPEN after: a.txt not found (error 53)";
+        QTest::newRow("other exception") << 1 << "skipped the step IDM_FILE_OPEN after: disk gone";
+        QTest::newRow("anything thrown") << 2 << "skipped the step IDM_FILE_OPEN after: a failure that carries no text";
+    }
+    void failedStepIsLogged()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, logged);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+        bool wentOn = false;
+        Step(QStringLiteral("IDM_FILE_OPEN"), [&] {
+            if (kind == 0) throw RuntimeError(errFileNotFound, QStringLiteral("a.txt not found"));
+            if (kind == 1) throw std::runtime_error("disk gone");
+            throw 7;
+        });
+        Step(QStringLiteral("EnableMenu after IDM_FILE_OPEN"), [&] { wentOn = true; });
+        QVERIFY(wentOn);
+    }
+
     void menuShortcutsWinOverTheBoxes()
     {
         gvPrjFile = m_dir->filePath(QStringLiteral("project.wpp"));

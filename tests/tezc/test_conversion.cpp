@@ -427,6 +427,9 @@ private slots:
         QTest::newRow("t2s vocab") << 3 << "發哥來了" << 1 << -1 << "發哥来了";
         // The phrase 头发 would swallow the start of the protected 发展.
         QTest::newRow("inside a longer phrase") << 3 << "头发展示" << 0 << -1 << "頭发展示";
+        // The term 信息技术 would swallow the start of the protected 技术部: the term 信息
+        // before it still applies.
+        QTest::newRow("a term before a name") << 3 << "信息技术部" << 0 << -1 << "資訊技术部";
         // A locked table that is not in use protects nothing.
         QTest::newRow("not in use") << 2 << "发哥来了" << 0 << 0 << "發哥來了";
     }
@@ -438,7 +441,8 @@ private slots:
         QFETCH(int, flag);
         QFETCH(QString, expected);
         Library lib;
-        lib.addTable(lib.makeTable("names.pct", {{"发哥", "发哥"}, {"發哥", "發哥"}, {"发展", "发展"}}), status);
+        lib.addTable(lib.makeTable("names.pct", {{"发哥", "发哥"}, {"發哥", "發哥"}, {"发展", "发展"}, {"技术部", "技术部"}}),
+                     status);
         QCOMPARE(lib.uu(input, mode, flag), expected);
     }
 
@@ -464,6 +468,31 @@ private slots:
         lib.addTable(lib.makeTable("a.pct", {{"測驗", "测试", statuses[0]}, {"", "测", 1}}), 1);
         lib.addTable(lib.makeTable("b.pct", {{"試驗", "测试", statuses[1]}, {"測試版本", "测试版", statuses[2]}}), 1);
         QCOMPARE(lib.uu(input, mode, -1), expected);
+    }
+
+    // Where a term inside the span of a division is typed with a unit of the other script after
+    // its first two, it is not looked up in the other script there, as it is not by the
+    // longest match: the span divides into the terms as typed.
+    void divisionLooksUpMixedScriptsAsTheLongestMatch()
+    {
+        Library lib({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
+        lib.addTable(lib.makeTable(QStringLiteral("terms.pct"), {{QStringLiteral("老頭兒"), QStringLiteral("老头")},
+                                                                 {QStringLiteral("髮們"), QStringLiteral("发們")},
+                                                                 {QStringLiteral("頭髮們"), QStringLiteral("头发们")}}),
+                     1);
+        QCOMPARE(lib.uu(QStringLiteral("老头发們"), 0, -1), QStringLiteral("老頭兒髮們"));
+    }
+
+    // Terms of every length from two to twenty units begin at one place and a phrase runs past
+    // the longest: the span is divided with the term of nineteen units before the phrase.
+    void manyNestedTerms()
+    {
+        const QString text = QStringLiteral("天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑头");
+        QList<Item> items;
+        for (int k = 2; k <= text.size(); ++k) items << Item{QStringLiteral("詞%1").arg(k), text.left(k)};
+        Library lib;
+        lib.addTable(lib.makeTable(QStringLiteral("nested.pct"), items), 1);
+        QCOMPARE(lib.uu(text + QStringLiteral("发"), 0, -1), QStringLiteral("詞19頭髮"));
     }
 
     // The shipped regional terms against the code table's phrases around them: toward

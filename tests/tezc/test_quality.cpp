@@ -117,6 +117,19 @@ private slots:
         QCOMPARE(lib.uu(input, mode, flag), expected);
     }
 
+    // A proper-noun table in use changes nothing but where its names stand.
+    void sentencesBesideProperNouns_data() { sentences_data(); }
+    void sentencesBesideProperNouns()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, mode);
+        QFETCH(int, flag);
+        QFETCH(QString, expected);
+        Library lib;
+        lib.addTable(lib.makeTable(QStringLiteral("names.pct"), {{QStringLiteral("王小明"), QStringLiteral("王小明")}}), 3);
+        QCOMPARE(lib.uu(input, mode, flag), expected);
+    }
+
     void roundTripErrorRate()
     {
         const QStringList simp = corpusLines(QStringLiteral("roundtrip_simp.txt"));

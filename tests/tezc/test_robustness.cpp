@@ -3,9 +3,20 @@
 #include "common/TestMain.h"
 #include "TezcFixture.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEZ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEZ_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 using namespace tezc_test;
 
@@ -154,6 +165,32 @@ private slots:
         int32_t rc = -1;
         QCOMPARE(lib.uu(input, 0, -1, &rc), longTerm + code.mid(1) + tail);
         QCOMPARE(rc, 0);
+    }
+
+    // A conversion that runs out of memory says so (not "bad argument"), and the next one works
+    // once memory is there again.
+    void outOfMemoryIsItsOwnResult()
+    {
+#if defined(TEZ_ADDRESS_SANITIZER)
+        QSKIP("the address sanitizer reserves address space beyond any limit a test can set");
+#endif
+        Library lib;
+        QCOMPARE(lib.uu(QStringLiteral("头发"), 0, -1), QStringLiteral("頭髮"));
+        const QString text = QStringLiteral("头发发展软件").repeated(4 << 20);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t used = rlim_t(statm.readAll().split(' ').first().toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        rlimit was {};
+        QCOMPARE(getrlimit(RLIMIT_AS, &was), 0);
+        // Far less room than the converted text needs.
+        rlimit tight = was;
+        tight.rlim_cur = used + (rlim_t(16) << 20);
+        QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+        int32_t rc = 0;
+        lib.uu(text, 0, -1, &rc);
+        setrlimit(RLIMIT_AS, &was);
+        QCOMPARE(rc, int32_t(TEZ_ERR_MEMORY));
+        QCOMPARE(lib.uu(QStringLiteral("头发"), 0, -1), QStringLiteral("頭髮"));
     }
 
     void resultKeptUntilNextConversion()

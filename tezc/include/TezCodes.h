@@ -14,6 +14,8 @@ enum {
     TEZ_ERR_ENCODING = -9,   // input text is not valid in its encoding
     TEZ_ERR_CHANGED = -10,   // the input file changed while it was read (nothing was replaced)
     TEZ_WARN_PARTIAL = -11,  // loading: loaded, some lines skipped; creating: user-table limit
+    TEZ_ERR_MEMORY = -12,    // not enough memory for the entry's work: it stopped where memory ran out
+    TEZ_ERR_INTERNAL = -13,  // an unexpected failure inside the library: the entry stopped there
     TEZ_ERR_LIMIT = -99      // more vocabulary tables than the user-table limit
 };
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <set>
 
 #if defined(__SSE2__)
@@ -23,14 +24,27 @@ namespace {
 
 Registry& reg() { return Registry::instance(); }
 
-// Runs an entry that may change handles or tables, alone; no exception leaves the library.
+// The result of an entry that a thrown failure stopped (called inside the catch block): no
+// exception leaves the library. Arguments are checked before the work and refused with their
+// own codes; what is thrown is running out of memory or a fault of the library.
+int32_t failureCode() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return TEZ_ERR_MEMORY;
+    } catch (...) {
+        return TEZ_ERR_INTERNAL;
+    }
+}
+
+// Runs an entry that may change handles or tables, alone.
 template <typename F>
 int32_t guarded(F&& f) {
     try {
         std::unique_lock lock(reg().mutex());
         return f();
     } catch (...) {
-        return TEZ_ERR_ARG;
+        return failureCode();
     }
 }
 
@@ -52,7 +66,7 @@ int32_t converting(int32_t hStmt, F&& f) {
         }
         return f(st);
     } catch (...) {
-        return TEZ_ERR_ARG;
+        return failureCode();
     }
 }
 
@@ -67,7 +81,7 @@ int32_t fetching(int32_t hResult, F&& f) {
         if (r->calls) own = std::unique_lock(*r->calls);
         return f(*r);
     } catch (...) {
-        return TEZ_ERR_ARG;
+        return failureCode();
     }
 }
 

@@ -465,179 +465,244 @@ size_t fileChunkBytes() {
     return size_t(256) << 10;
 }
 
+namespace {
+
+// One file's conversion, chunk by chunk: bytes are read, decoded, cut where the text may be
+// cut, converted, encoded and written; the output replaces the file at the end.
+class StreamConversion {
+public:
+    StreamConversion(Stmt& st, const std::string& in, const std::string& out, const StreamPlan& plan,
+                     ChunkBuffers& buffers, size_t chunk)
+        : st_(st), in_(in), out_(out), plan_(plan), chunk_(chunk), buffers_(buffers), file_(in),
+          how_(plan.html ? Unmappable::HtmlReference : Unmappable::Question), gb_(st.env->gb()) {}
+
+    StreamOutcome run(int32_t& rc) {
+        rc = TEZ_ERR_OPEN;
+        if (!file_.ok() || !findEncoding()) return StreamOutcome::Finished;
+        outEnc_ = plan_.toWide ? Enc::Utf16 : (enc_.enc == Enc::Utf8 ? Enc::Utf8 : Enc::Dbcs);
+        gbOut_ = outEnc_ == Enc::Dbcs && plan_.op.to == Script::Simplified;
+        fitsGb_ = gbOut_ && gb_.encode;
+        // HTML output may be written a second time under the output's name (see finishHtml).
+        output_ = std::make_unique<OutputFile>(out_, st_.outputIsNew && !plan_.html, !st_.outputIsNew, plan_.html);
+        if (!output_->ok()) {
+            rc = TEZ_ERR_WRITE;
+            return StreamOutcome::Finished;
+        }
+        if (plan_.html) {
+            emit(std::u16string_view());
+            html_ = std::make_unique<HtmlCharsetStream>(
+                *output_, [this](std::u16string_view part, std::string& bytes) { return encode(part, bytes); },
+                plan_.insertTag);
+            probing_ = false;
+        }
+        bool isHtml = false;
+        if (!convertChunks(rc, isHtml)) return isHtml ? StreamOutcome::LooksLikeHtml : StreamOutcome::Finished;
+        if (!wroteStart_ && !emit(std::u16string_view())) {
+            rc = TEZ_ERR_NOTABLE;
+            return StreamOutcome::Finished;
+        }
+        bool done = false;
+        if (html_ && !finishHtml(rc, done)) return StreamOutcome::Finished;
+        if (!done) rc = commit(*output_);
+        return StreamOutcome::Finished;
+    }
+
+private:
+    // The input's encoding: a UTF-16 input's byte order (its first two bytes are read), an
+    // 8-bit input's UTF-8 or code page (from a first pass over it).
+    bool findEncoding() {
+        std::string& buf = buffers_.read;
+        if (!plan_.fromWide) return detect8(in_, chunk_, buf, enc_);
+        while (have_ < 2 && !file_.atEnd())
+            if (!file_.readMore(buf, have_, 2 - have_)) return false;
+        enc_ = wideEncoding(std::string_view(buf.data(), have_));
+        return true;
+    }
+
+    // Reads, decodes, converts and writes chunk after chunk to the end of the input. False
+    // with rc set when a step failed, or with isHtml set when the converted text turned out to
+    // be HTML.
+    bool convertChunks(int32_t& rc, bool& isHtml) {
+        std::string& buf = buffers_.read;
+        bool skipped = false;
+        for (;;) {
+            if (!file_.atEnd() && !file_.readMore(buf, have_, chunk_)) return false;
+            // The byte-order mark is left out once its bytes are read.
+            if (!skipped && (have_ >= enc_.skip || file_.atEnd())) {
+                dropFront(buf, have_, std::min(enc_.skip, have_));
+                skipped = true;
+            }
+            if (!skipped) continue;
+            const bool eof = file_.atEnd();
+            if (!decodeRead(eof)) {
+                rc = TEZ_ERR_NOTABLE;
+                return false;
+            }
+            const bool last = eof && have_ == 0;
+            const std::u16string_view decoded(buffers_.text.data(), pending_);
+            int32_t cutRc = TEZ_OK;
+            const size_t cut = last ? pending_ : chunkCut(st_, plan_.op, decoded, cutRc);
+            if (cutRc != TEZ_OK) {
+                rc = cutRc;
+                return false;
+            }
+            if (cut == 0 && !last) continue;  // no place to cut yet: read on
+            if (const int32_t r = runTextOp(st_, plan_.op, decoded.substr(0, cut), buffers_.converted); r != TEZ_OK) {
+                rc = r;
+                return false;
+            }
+            // The units after the cut wait for the next chunk.
+            std::u16string& text = buffers_.text;
+            std::memmove(text.data(), text.data() + cut, (pending_ - cut) * sizeof(char16_t));
+            pending_ -= cut;
+            if (!writeConverted(last, rc, isHtml)) return false;
+            if (last) return true;
+        }
+    }
+
+    // Decodes the bytes read into the units waiting for conversion; a character the read cut
+    // off waits for the next read. False when the code page's table is missing.
+    bool decodeRead(bool eof) {
+        std::string& buf = buffers_.read;
+        std::u16string& text = buffers_.text;
+        const std::string_view bytes(buf.data(), have_);
+        size_t used = 0;
+        if (enc_.enc == Enc::Utf16) {
+            // An odd byte left at the end of UTF-16 input is dropped, as in the whole conversion.
+            used = eof ? have_ : have_ & ~size_t(1);
+            pending_ = unitsInto(bytes.substr(0, used & ~size_t(1)), enc_.bigEndian, text, pending_);
+        } else if (enc_.enc == Enc::Utf8) {
+            pending_ = decodeUtf8Into(bytes, text, pending_, eof, used);
+        } else if (!decode8Into(*st_.env, plan_.op.from, bytes, text, pending_, eof, used, pending_)) {
+            return false;
+        }
+        dropFront(buf, have_, used);
+        return true;
+    }
+
+    // Writes the chunk just converted: through the HTML charset stream, or held back while the
+    // start of the text may still turn out to be HTML, or straight on. False when it could not
+    // be encoded (rc set) or when the text turned out to be HTML (isHtml set).
+    bool writeConverted(bool last, int32_t& rc, bool& isHtml) {
+        const std::u16string& converted = buffers_.converted;
+        bool written = true;
+        if (html_) {
+            if (fitsGb_) fitsGb_ = fitsGbTwoByte(gb_.encode, converted);
+            written = html_->feed(converted, last);
+        } else if (!probing_) {
+            written = emit(converted);
+        } else {
+            // The start of the converted text decides whether it is HTML; it is held back
+            // until enough of it is known (and copied only when one part is too short).
+            const bool direct = probe_.empty() && (converted.size() >= kHtmlProbeUnits || last);
+            if (!direct) probe_ += converted;
+            const std::u16string& start = direct ? converted : probe_;
+            if (start.size() < kHtmlProbeUnits && !last) return true;
+            if (looksLikeHtml(start)) {
+                isHtml = true;
+                return false;
+            }
+            probing_ = false;
+            written = emit(start);
+            std::u16string().swap(probe_);
+        }
+        if (!written) rc = TEZ_ERR_NOTABLE;
+        return written;
+    }
+
+    // Fills the HTML charset declarations in and, where it wrote them, commits the output
+    // with them (done). False with rc set when that failed.
+    bool finishHtml(int32_t& rc, bool& done) {
+        const std::string charset = outEnc_ == Enc::Utf16 ? "utf-16"
+                                  : outEnc_ == Enc::Utf8  ? "utf-8"
+                                  : !gbOut_               ? "big5"
+                                  : fitsGb_               ? "gb2312"
+                                                          : "gb18030";
+        OutputFile final(out_, st_.outputIsNew, !st_.outputIsNew);
+        bool spliced = false;
+        if (!final.ok() || !html_->finish(charset, final, spliced)) {
+            rc = TEZ_ERR_WRITE;
+            return false;
+        }
+        if (spliced) {
+            rc = commit(final);
+            done = true;
+        }
+        return true;
+    }
+
+    // Puts the output in place, unless the input changed while it was read.
+    int32_t commit(OutputFile& output) {
+        if (!file_.unchanged(in_)) return TEZ_ERR_CHANGED;
+        return output.commit() ? TEZ_OK : TEZ_ERR_WRITE;
+    }
+
+    // Encodes a part of the converted text (unmappable characters as "?" in plain text, as
+    // character references in HTML).
+    bool encode(std::u16string_view part, std::string& bytes) {
+        bytes.clear();
+        switch (outEnc_) {
+        case Enc::Utf16: encodeUnits(part, bytes); return true;
+        case Enc::Utf8: encodeUtf8(part, bytes); return true;
+        case Enc::Dbcs: return encode8(*st_.env, plan_.op.to, part, bytes, how_);
+        }
+        return false;
+    }
+
+    // Writes a part of the converted text, after the output's byte-order mark when it is the
+    // first. (Encoded into the chunk buffer that only grows.)
+    bool emit(std::u16string_view part) {
+        if (!wroteStart_) {
+            wroteStart_ = true;
+            if (outEnc_ == Enc::Utf16) output_->write("\xFF\xFE");
+            else if (outEnc_ == Enc::Utf8 && enc_.utf8Bom) output_->write("\xEF\xBB\xBF");
+        }
+        std::string& encoded = buffers_.encoded;
+        if (outEnc_ != Enc::Dbcs) {
+            if (!encode(part, encoded)) return false;
+            output_->write(encoded);
+            return true;
+        }
+        size_t end = 0;
+        if (!encode8Into(*st_.env, plan_.op.to, part, encoded, how_, end)) return false;
+        output_->write(std::string_view(encoded.data(), end));
+        return true;
+    }
+
+    Stmt& st_;
+    const std::string& in_;
+    const std::string& out_;
+    const StreamPlan& plan_;
+    const size_t chunk_;
+    ChunkBuffers& buffers_;
+    InputFile file_;
+    InputEncoding enc_;
+    Enc outEnc_ = Enc::Dbcs;
+    const Unmappable how_;
+    // HTML: the charset is "gb2312" only when the whole Simplified 8-bit text fits it.
+    const GbTables gb_;
+    bool gbOut_ = false;
+    bool fitsGb_ = false;
+    std::unique_ptr<OutputFile> output_;
+    std::unique_ptr<HtmlCharsetStream> html_;
+    // Converted text held back until enough of it shows that it is not HTML.
+    std::u16string probe_;
+    bool probing_ = true;
+    bool wroteStart_ = false;
+    // Bytes read and not yet decoded (a character the read cut off): buffers_.read[0..have_);
+    // units decoded and not yet converted (after the last place the text may be cut):
+    // buffers_.text[0..pending_).
+    size_t have_ = 0;
+    size_t pending_ = 0;
+};
+
+}  // namespace
+
 StreamOutcome streamConvertFile(Stmt& st, const std::string& in, const std::string& out, const StreamPlan& plan,
                                 int32_t& rc) {
     const size_t chunk = fileChunkBytes();
     ChunkBuffersLease lease(chunk);
-    ChunkBuffers& buffers = lease.get();
-    rc = TEZ_ERR_OPEN;
-    InputEncoding enc;
-    InputFile file(in);
-    if (!file.ok()) return StreamOutcome::Finished;
-    // Bytes read and not yet decoded (a character the read cut off): buf[0..have).
-    std::string& buf = buffers.read;
-    size_t have = 0;
-    if (plan.fromWide) {
-        while (have < 2 && !file.atEnd())
-            if (!file.readMore(buf, have, 2 - have)) return StreamOutcome::Finished;
-        enc = wideEncoding(std::string_view(buf.data(), have));
-    } else if (!detect8(in, chunk, buf, enc)) {
-        return StreamOutcome::Finished;
-    }
-    const Enc outEnc = plan.toWide ? Enc::Utf16 : (enc.enc == Enc::Utf8 ? Enc::Utf8 : Enc::Dbcs);
-
-    // HTML output may be written a second time under the output's name (final, below).
-    OutputFile output(out, st.outputIsNew && !plan.html, !st.outputIsNew, plan.html);
-    if (!output.ok()) {
-        rc = TEZ_ERR_WRITE;
-        return StreamOutcome::Finished;
-    }
-    // Converted text held back until enough of it shows that it is not HTML.
-    std::u16string probe;
-    bool probing = true;
-    bool wroteStart = false;
-    std::u16string& converted = buffers.converted;
-
-    // Encodes a part of the converted text (unmappable characters as "?" in plain text, as
-    // character references in HTML).
-    const Unmappable how = plan.html ? Unmappable::HtmlReference : Unmappable::Question;
-    auto encode = [&](std::u16string_view part, std::string& bytes) -> bool {
-        bytes.clear();
-        switch (outEnc) {
-        case Enc::Utf16: encodeUnits(part, bytes); return true;
-        case Enc::Utf8: encodeUtf8(part, bytes); return true;
-        case Enc::Dbcs: return encode8(*st.env, plan.op.to, part, bytes, how);
-        }
-        return false;
-    };
-    // The same into the chunk buffer that only grows.
-    std::string& encoded = buffers.encoded;
-    auto encodeChunk = [&](std::u16string_view part, std::string_view& bytes) -> bool {
-        if (outEnc != Enc::Dbcs) {
-            if (!encode(part, encoded)) return false;
-            bytes = encoded;
-            return true;
-        }
-        size_t end = 0;
-        if (!encode8Into(*st.env, plan.op.to, part, encoded, how, end)) return false;
-        bytes = std::string_view(encoded.data(), end);
-        return true;
-    };
-    auto emit = [&](std::u16string_view part) -> bool {
-        if (!wroteStart) {
-            wroteStart = true;
-            if (outEnc == Enc::Utf16) output.write("\xFF\xFE");
-            else if (outEnc == Enc::Utf8 && enc.utf8Bom) output.write("\xEF\xBB\xBF");
-        }
-        std::string_view bytes;
-        if (!encodeChunk(part, bytes)) return false;
-        output.write(bytes);
-        return true;
-    };
-    // HTML: the charset is "gb2312" only when the whole Simplified 8-bit text fits it.
-    const auto gb = st.env->gb();
-    const bool gbOut = outEnc == Enc::Dbcs && plan.op.to == Script::Simplified;
-    bool fitsGb = gbOut && gb.encode;
-    std::unique_ptr<HtmlCharsetStream> html;
-    if (plan.html) {
-        emit(std::u16string_view());
-        html = std::make_unique<HtmlCharsetStream>(output, encode, plan.insertTag);
-        probing = false;
-    }
-
-    // Units decoded and not yet converted (the text after the last place it may be cut):
-    // text[0..pending).
-    std::u16string& text = buffers.text;
-    size_t pending = 0;
-    bool skipped = false;
-    for (;;) {
-        if (!file.atEnd() && !file.readMore(buf, have, chunk)) return StreamOutcome::Finished;
-        if (!skipped && (have >= enc.skip || file.atEnd())) {
-            dropFront(buf, have, std::min(enc.skip, have));
-            skipped = true;
-        }
-        if (!skipped) continue;
-        const bool eof = file.atEnd();
-        const std::string_view bytes(buf.data(), have);
-        size_t used = 0;
-        if (enc.enc == Enc::Utf16) {
-            // An odd byte left at the end of UTF-16 input is dropped, as in the whole conversion.
-            used = eof ? have : have & ~size_t(1);
-            pending = unitsInto(bytes.substr(0, used & ~size_t(1)), enc.bigEndian, text, pending);
-        } else if (enc.enc == Enc::Utf8) {
-            pending = decodeUtf8Into(bytes, text, pending, eof, used);
-        } else if (!decode8Into(*st.env, plan.op.from, bytes, text, pending, eof, used, pending)) {
-            rc = TEZ_ERR_NOTABLE;
-            return StreamOutcome::Finished;
-        }
-        dropFront(buf, have, used);
-        const bool last = eof && have == 0;
-        const std::u16string_view decoded(text.data(), pending);
-        int32_t cutRc = TEZ_OK;
-        const size_t cut = last ? pending : chunkCut(st, plan.op, decoded, cutRc);
-        if (cutRc != TEZ_OK) {
-            rc = cutRc;
-            return StreamOutcome::Finished;
-        }
-        if (cut == 0 && !last) continue;  // no place to cut yet: read on
-        if (int32_t r = runTextOp(st, plan.op, decoded.substr(0, cut), converted); r != TEZ_OK) {
-            rc = r;
-            return StreamOutcome::Finished;
-        }
-        // The units after the cut wait for the next chunk.
-        std::memmove(text.data(), text.data() + cut, (pending - cut) * sizeof(char16_t));
-        pending -= cut;
-        if (html) {
-            if (fitsGb) fitsGb = fitsGbTwoByte(gb.encode, converted);
-            if (!html->feed(converted, last)) { rc = TEZ_ERR_NOTABLE; return StreamOutcome::Finished; }
-        } else if (probing) {
-            // The start of the converted text decides whether it is HTML; it is held back
-            // until enough of it is known (and copied only when one part is too short).
-            const bool direct = probe.empty() && (converted.size() >= kHtmlProbeUnits || last);
-            if (!direct) probe += converted;
-            const std::u16string& start = direct ? converted : probe;
-            if (start.size() < kHtmlProbeUnits && !last) continue;
-            if (looksLikeHtml(start)) return StreamOutcome::LooksLikeHtml;
-            probing = false;
-            if (!emit(start)) { rc = TEZ_ERR_NOTABLE; return StreamOutcome::Finished; }
-            std::u16string().swap(probe);
-        } else if (!emit(converted)) {
-            rc = TEZ_ERR_NOTABLE;
-            return StreamOutcome::Finished;
-        }
-        if (last) break;
-    }
-    if (!wroteStart && !emit(std::u16string_view())) {
-        rc = TEZ_ERR_NOTABLE;
-        return StreamOutcome::Finished;
-    }
-    if (html) {
-        const std::string charset = outEnc == Enc::Utf16 ? "utf-16"
-                                  : outEnc == Enc::Utf8  ? "utf-8"
-                                  : !gbOut               ? "big5"
-                                  : fitsGb               ? "gb2312"
-                                                         : "gb18030";
-        OutputFile final(out, st.outputIsNew, !st.outputIsNew);
-        bool spliced = false;
-        if (!final.ok() || !html->finish(charset, final, spliced)) {
-            rc = TEZ_ERR_WRITE;
-            return StreamOutcome::Finished;
-        }
-        if (spliced) {
-            if (!file.unchanged(in)) {
-                rc = TEZ_ERR_CHANGED;
-                return StreamOutcome::Finished;
-            }
-            rc = final.commit() ? TEZ_OK : TEZ_ERR_WRITE;
-            return StreamOutcome::Finished;
-        }
-    }
-    if (!file.unchanged(in)) {
-        rc = TEZ_ERR_CHANGED;
-        return StreamOutcome::Finished;
-    }
-    rc = output.commit() ? TEZ_OK : TEZ_ERR_WRITE;
-    return StreamOutcome::Finished;
+    return StreamConversion(st, in, out, plan, lease.get(), chunk).run(rc);
 }
 
 }  // namespace tezc

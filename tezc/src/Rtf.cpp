@@ -302,140 +302,177 @@ private:
         }
     }
 
-    // Reads a control word or symbol at in[i] (a backslash); returns the next position.
-    size_t controlWord(std::string_view in, size_t i) {
-        const size_t start = i;
-        const size_t n = in.size();
-        ++i;
-        if (i >= n) {
-            out_ += '\\';
-            return i;
-        }
-        const char c = in[i];
-        if (!std::isalpha(static_cast<unsigned char>(c))) {
-            // Control symbol.
-            if (c == '\'' && i + 2 < n && std::isxdigit(static_cast<unsigned char>(in[i + 1])) &&
-                std::isxdigit(static_cast<unsigned char>(in[i + 2]))) {
-                const auto b = static_cast<unsigned char>(std::stoi(std::string(in.substr(i + 1, 2)), nullptr, 16));
-                if (state().mode == TextMode::Verbatim) {
-                    out_.append(in.substr(start, 4));
-                    needDelimiter_ = false;
-                } else {
-                    textByte(b);
-                }
-                pendingDestination_ = false;
-                return i + 3;
-            }
-            if (c == '\\' || c == '{' || c == '}') {
-                if (skipUnits_ > 0) {
-                    --skipUnits_;
-                } else if (state().mode == TextMode::Verbatim) {
-                    out_.append(in.substr(start, 2));
-                } else {
-                    decodePending();
-                    run_ += static_cast<char16_t>(c);
-                }
-                pendingDestination_ = false;
-                return i + 1;
-            }
-            flushText();
-            needDelimiter_ = false;
-            if (c != '*') endStretch();
-            if (c == '*') {
-                out_.append(in.substr(start, 2));
-                ignorable_ = true;
-                return i + 1;
-            }
-            out_.append(in.substr(start, 2));
-            pendingDestination_ = false;
-            return i + 1;
-        }
-        size_t j = i;
-        while (j < n && std::isalpha(static_cast<unsigned char>(in[j]))) ++j;
-        const std::string word(in.substr(i, j - i));
+    // A control word: its letters, its numeric parameter, where it ends (after the space that
+    // delimits it, if one does).
+    struct ControlWord {
+        std::string word;
         bool hasParam = false;
         long param = 0;
+        size_t end = 0;
+        bool spaceDelim = false;
+    };
+
+    // Reads the control word whose backslash is at in[start] (a letter follows it).
+    static ControlWord readControlWord(std::string_view in, size_t start) {
+        const size_t n = in.size();
+        ControlWord cw;
+        size_t j = start + 1;
+        while (j < n && std::isalpha(static_cast<unsigned char>(in[j]))) ++j;
+        cw.word = std::string(in.substr(start + 1, j - start - 1));
         size_t k = j;
         if (k < n && (in[k] == '-' || std::isdigit(static_cast<unsigned char>(in[k])))) {
             size_t p = k + 1;
             while (p < n && std::isdigit(static_cast<unsigned char>(in[p]))) ++p;
-            hasParam = p > k + (in[k] == '-' ? 1 : 0);
-            if (hasParam) param = std::strtol(std::string(in.substr(k, p - k)).c_str(), nullptr, 10);
+            cw.hasParam = p > k + (in[k] == '-' ? 1 : 0);
+            if (cw.hasParam) cw.param = std::strtol(std::string(in.substr(k, p - k)).c_str(), nullptr, 10);
             k = p;
         }
-        size_t end = k;
-        const bool spaceDelim = end < n && in[end] == ' ';
-        if (spaceDelim) ++end;
+        cw.end = k;
+        cw.spaceDelim = cw.end < n && in[cw.end] == ' ';
+        if (cw.spaceDelim) ++cw.end;
+        return cw;
+    }
 
-        if (word == "u" && hasParam) {
-            if (state().mode != TextMode::Verbatim) {
-                decodePending();
-                run_ += static_cast<char16_t>(static_cast<int16_t>(param));
-                skipUnits_ = state().uc;
-            } else {
-                out_.append(in.substr(start, end - start));
-            }
-            pendingDestination_ = false;
-            return end;
+    // Reads a control word or symbol at in[i] (a backslash); returns the next position.
+    size_t controlWord(std::string_view in, size_t i) {
+        if (i + 1 >= in.size()) {
+            out_ += '\\';
+            return i + 1;
         }
-        if (word == "bin" && hasParam) {
-            flushText();
-            endStretch();
-            out_.append(in.substr(start, end - start));
-            const size_t len = param > 0 ? std::min(static_cast<size_t>(param), n - end) : 0;
-            out_.append(in.substr(end, len));
-            return end + len;
-        }
-
+        if (!std::isalpha(static_cast<unsigned char>(in[i + 1]))) return controlSymbol(in, i);
+        const ControlWord cw = readControlWord(in, i);
+        if (cw.word == "u" && cw.hasParam) return unicodeEscape(in, i, cw);
+        if (cw.word == "bin" && cw.hasParam) return binaryData(in, i, cw);
         flushText();
-        const bool destination = pendingDestination_;
-        pendingDestination_ = false;
-        GroupState& s = state();
-        if (destination) {
-            if (kVerbatim.count(word)) s.mode = TextMode::Verbatim;
-            else if (kReencode.count(word)) s.mode = TextMode::Reencode;
-            else if (ignorable_ && s.mode == TextMode::Convert && word != "shpinst" && word != "shptxt")
-                s.mode = TextMode::Reencode;
-            if (word == "fonttbl") s.fontTable = true;
-            if (kOwnFlow.count(word) && s.mode == TextMode::Convert) {
-                s.ownFlow = true;
-                endStretch();
-            }
-        }
-        if (kTextBreak.count(word)) endStretch();
+        enterDestination(cw.word);
+        if (kTextBreak.count(cw.word)) endStretch();
         ignorable_ = false;
-
-        std::string replacement;
-        if (word == "uc" && hasParam) {
-            s.uc = static_cast<int>(std::max(0L, param));
-            s.outUc = s.uc;
-        } else if (word == "ansicpg" && hasParam) {
-            ansiCp_ = static_cast<int>(param);
-            replacement = "\\ansicpg" + std::to_string(targetCodePage());
-        } else if (word == "f" && hasParam) {
-            if (s.fontTable) s.fontDefNumber = static_cast<int>(param);
-            else s.font = static_cast<int>(param);
-        } else if (word == "fcharset" && hasParam) {
-            if (s.fontTable && s.fontDefNumber >= 0 && !fontCp_.count(s.fontDefNumber) )
-                fontCp_[s.fontDefNumber] = charsetCodePage(static_cast<int>(param));
-            if (param == 134 || param == 136)
-                replacement = "\\fcharset" + std::to_string(targetTrad() ? 136 : 134);
-        } else if (word == "cpg" && hasParam) {
-            if (s.fontTable && s.fontDefNumber >= 0) fontCp_[s.fontDefNumber] = static_cast<int>(param);
-            if (param == 936 || param == 950) replacement = "\\cpg" + std::to_string(targetCodePage());
-        } else if ((word == "lang" || word == "langfe" || word == "deflangfe" || word == "deflang" ||
-                    word == "langnp" || word == "langfenp") &&
-                   hasParam && (param == 2052 || param == 1028)) {
-            replacement = "\\" + word + std::to_string(targetTrad() ? 1028 : 2052);
-        }
+        const std::string replacement = rewrite(cw);
         if (!replacement.empty()) {
             out_ += replacement;
-            if (spaceDelim) out_ += ' ';
+            if (cw.spaceDelim) out_ += ' ';
         } else {
-            out_.append(in.substr(start, end - start));
+            out_.append(in.substr(i, cw.end - i));
         }
-        needDelimiter_ = !spaceDelim;
-        return end;
+        needDelimiter_ = !cw.spaceDelim;
+        return cw.end;
+    }
+
+    // A control symbol at in[start] (a backslash and a character that is no letter): a byte
+    // in hex, an escaped brace or backslash, the mark of an ignorable destination, or a
+    // symbol that is copied. Returns the next position.
+    size_t controlSymbol(std::string_view in, size_t start) {
+        const size_t n = in.size();
+        const size_t i = start + 1;
+        const char c = in[i];
+        if (c == '\'' && i + 2 < n && std::isxdigit(static_cast<unsigned char>(in[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(in[i + 2]))) {
+            const auto b = static_cast<unsigned char>(std::stoi(std::string(in.substr(i + 1, 2)), nullptr, 16));
+            if (state().mode == TextMode::Verbatim) {
+                out_.append(in.substr(start, 4));
+                needDelimiter_ = false;
+            } else {
+                textByte(b);
+            }
+            pendingDestination_ = false;
+            return i + 3;
+        }
+        if (c == '\\' || c == '{' || c == '}') {
+            if (skipUnits_ > 0) {
+                --skipUnits_;
+            } else if (state().mode == TextMode::Verbatim) {
+                out_.append(in.substr(start, 2));
+            } else {
+                decodePending();
+                run_ += static_cast<char16_t>(c);
+            }
+            pendingDestination_ = false;
+            return i + 1;
+        }
+        flushText();
+        needDelimiter_ = false;
+        out_.append(in.substr(start, 2));
+        if (c == '*') {
+            ignorable_ = true;
+            return i + 1;
+        }
+        endStretch();
+        pendingDestination_ = false;
+        return i + 1;
+    }
+
+    // \uN: the character N (a signed 16-bit unit), with the fallback units after it skipped.
+    size_t unicodeEscape(std::string_view in, size_t start, const ControlWord& cw) {
+        if (state().mode != TextMode::Verbatim) {
+            decodePending();
+            run_ += static_cast<char16_t>(static_cast<int16_t>(cw.param));
+            skipUnits_ = state().uc;
+        } else {
+            out_.append(in.substr(start, cw.end - start));
+        }
+        pendingDestination_ = false;
+        return cw.end;
+    }
+
+    // \binN: N bytes of binary data after the word, copied as they are.
+    size_t binaryData(std::string_view in, size_t start, const ControlWord& cw) {
+        flushText();
+        endStretch();
+        out_.append(in.substr(start, cw.end - start));
+        const size_t len = cw.param > 0 ? std::min(static_cast<size_t>(cw.param), in.size() - cw.end) : 0;
+        out_.append(in.substr(cw.end, len));
+        return cw.end + len;
+    }
+
+    // A control word that opens a group's destination decides how the group's text is taken
+    // (copied as it stands, brought to the target's code page, or converted) and whether it
+    // is a text of its own.
+    void enterDestination(const std::string& word) {
+        const bool destination = pendingDestination_;
+        pendingDestination_ = false;
+        if (!destination) return;
+        GroupState& s = state();
+        if (kVerbatim.count(word)) s.mode = TextMode::Verbatim;
+        else if (kReencode.count(word)) s.mode = TextMode::Reencode;
+        else if (ignorable_ && s.mode == TextMode::Convert && word != "shpinst" && word != "shptxt")
+            s.mode = TextMode::Reencode;
+        if (word == "fonttbl") s.fontTable = true;
+        if (kOwnFlow.count(word) && s.mode == TextMode::Convert) {
+            s.ownFlow = true;
+            endStretch();
+        }
+    }
+
+    // Takes in what a control word sets (fallback count, code page, font, charset, language)
+    // and returns what replaces it in the output: the target's code page, charset and language
+    // where the word names the source's; empty where the word stays as it is.
+    std::string rewrite(const ControlWord& cw) {
+        GroupState& s = state();
+        const std::string& word = cw.word;
+        const long param = cw.param;
+        if (!cw.hasParam) return {};
+        if (word == "uc") {
+            s.uc = static_cast<int>(std::max(0L, param));
+            s.outUc = s.uc;
+        } else if (word == "ansicpg") {
+            ansiCp_ = static_cast<int>(param);
+            return "\\ansicpg" + std::to_string(targetCodePage());
+        } else if (word == "f") {
+            if (s.fontTable) s.fontDefNumber = static_cast<int>(param);
+            else s.font = static_cast<int>(param);
+        } else if (word == "fcharset") {
+            if (s.fontTable && s.fontDefNumber >= 0 && !fontCp_.count(s.fontDefNumber))
+                fontCp_[s.fontDefNumber] = charsetCodePage(static_cast<int>(param));
+            if (param == 134 || param == 136) return "\\fcharset" + std::to_string(targetTrad() ? 136 : 134);
+        } else if (word == "cpg") {
+            if (s.fontTable && s.fontDefNumber >= 0) fontCp_[s.fontDefNumber] = static_cast<int>(param);
+            if (param == 936 || param == 950) return "\\cpg" + std::to_string(targetCodePage());
+        } else if ((word == "lang" || word == "langfe" || word == "deflangfe" || word == "deflang" ||
+                    word == "langnp" || word == "langfenp") &&
+                   (param == 2052 || param == 1028)) {
+            return "\\" + word + std::to_string(targetTrad() ? 1028 : 2052);
+        }
+        return {};
     }
 
     Stmt& st_;
