@@ -390,18 +390,9 @@ int AccessFile::headerCodePage() const
 void AccessFile::setCodePage(int codePage)
 {
     const CodePageText text(codePage);
-    if (!isJet3()) {
-        m_codePage = codePage;
-        return;
-    }
-    m_handle->file = OpenChecked(m_path, m_size, codePage);
+    if (isJet3())
+        m_handle->file = OpenChecked(m_path, m_size, codePage);
     m_codePage = codePage;
-    QString decoded;
-    const QByteArray sample = textSample(kSampleBytes);
-    if (!text.decode(sample.constData(), static_cast<size_t>(sample.size()), decoded))
-        throw DataError(QStringLiteral("The file '%1' cannot be read: its text is not text of code page %2.")
-                            .arg(m_path)
-                            .arg(codePage));
 }
 
 QList<Column> AccessFile::columns(const QString& table) const
