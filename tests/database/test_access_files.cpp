@@ -534,6 +534,24 @@ private slots:
         fx.stop();
     }
 
+    // Where linked tables link to is named for the user (a file of linked tables only says
+    // so), without the password an ODBC link keeps in its connection text.
+    void linkTargetsKeepNoPassword()
+    {
+        ProgramFolderFixture fx;
+        fx.start();
+        CopyAccessFixture(QStringLiteral("odbcLinkerTestV2007.accdb"), fx.path("linker.accdb"));
+        data::AccessFile file(fx.path("linker.accdb"));
+        QCOMPARE(file.userTables(), QStringList{"Lokal"});
+        const QStringList links = file.linkTargets();
+        QCOMPARE(links.size(), 1);
+        QVERIFY2(links.first().contains(QStringLiteral("DSN=Magnapinna;")), qPrintable(links.first()));
+        QVERIFY2(!links.first().contains(QStringLiteral("PWD"), Qt::CaseInsensitive)
+                     && !links.first().contains(QStringLiteral("DummyPassword")),
+                 qPrintable(links.first()));
+        fx.stop();
+    }
+
     // A file cut at a page boundary opens, but a table whose pages are gone is reported as
     // damaged instead of arriving with fewer rows.
     void tableCutShortIsNotConvertedPartly()
