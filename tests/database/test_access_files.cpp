@@ -167,23 +167,38 @@ const Fixture kFixtures[] = {
      ""},
 };
 
-// The reader processes this process started.
-QList<pid_t> ReaderProcesses()
+// The children of this process: their pids by their state (R, S, T, Z ...) and command line.
+struct Child {
+    pid_t pid;
+    char state;
+    QByteArray commandLine; // empty once ended
+};
+
+QList<Child> Children()
 {
-    QList<pid_t> pids;
-    const QString self = QString::number(getpid());
+    QList<Child> children;
+    const QByteArray self = QByteArray::number(getpid());
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+        if (entry.toInt() <= 0 || !stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
             continue;
         // pid (name) state ppid ...
         const QByteArray fields = stat.readAll();
         const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 1 && after[1] == self.toLatin1() && cmdline.readAll().contains("--access-reader"))
-            if (entry.toInt() > 0)
-                pids << entry.toInt();
+        if (after.size() > 1 && after[1] == self && !after[0].isEmpty())
+            children << Child{entry.toInt(), after[0][0], cmdline.readAll()};
     }
+    return children;
+}
+
+// The reader processes this process started.
+QList<pid_t> ReaderProcesses()
+{
+    QList<pid_t> pids;
+    for (const Child& c : Children())
+        if (c.commandLine.contains("--access-reader"))
+            pids << c.pid;
     return pids;
 }
 
@@ -191,17 +206,17 @@ QList<pid_t> ReaderProcesses()
 QList<pid_t> UncollectedChildren()
 {
     QList<pid_t> pids;
-    const QByteArray self = QByteArray::number(getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray fields = stat.readAll();
-        const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 1 && after[0] == "Z" && after[1] == self)
-            pids << entry.toInt();
-    }
+    for (const Child& c : Children())
+        if (c.state == 'Z')
+            pids << c.pid;
     return pids;
+}
+
+// Opens a copy of a fixture, named name in the test's folder, as the window's source.
+FrmDBConv& OpenFixtureCopy(const ProgramFolderFixture& fx, const QString& fixture, const QString& name)
+{
+    CopyAccessFixture(fixture, fx.path(name));
+    return OpenSource(fx.path(name));
 }
 
 QStringList OutputTables(const QString& file)
@@ -292,9 +307,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        const QString src = fx.path("v.mdb");
-        CopyAccessFixture(QStringLiteral("testUnicodeCompV2003.mdb"), src);
-        FrmDBConv& db = OpenSource(src);
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("testUnicodeCompV2003.mdb"), QStringLiteral("v.mdb"));
         QCOMPARE(db.lstTables->Rows(), 2);
         int rows = -1;
         QString text;
@@ -477,8 +490,7 @@ private slots:
         ModalScript script;
         fx.start();
         const QString src = fx.path("source.mdb");
-        CopyAccessFixture(QStringLiteral("zblog-data.mdb"), src);
-        FrmDBConv& db = OpenSource(src);
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("zblog-data.mdb"), QStringLiteral("source.mdb"));
         QVERIFY(db.lstTables->Rows() > 3);
         data::IsolatedAccessFile::setSilenceLimit(std::chrono::seconds(5));
         // The reader is stopped when the run lets the window process its events after the
@@ -518,9 +530,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        const QString src = fx.path("source.mdb");
-        CopyAccessFixture(QStringLiteral("zblog-data.mdb"), src);
-        FrmDBConv& db = OpenSource(src);
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("zblog-data.mdb"), QStringLiteral("source.mdb"));
         QCOMPARE(ReaderProcesses().size(), 1);
         script.answer(vbOK);
         db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
