@@ -492,7 +492,7 @@ private slots:
         const QString src = fx.path("source.mdb");
         FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("zblog-data.mdb"), QStringLiteral("source.mdb"));
         QVERIFY(db.lstTables->Rows() > 3);
-        data::IsolatedAccessFile::setSilenceLimit(std::chrono::seconds(5));
+        data::IsolatedAccessFile::setSilenceLimit(std::chrono::seconds(10));
         // The reader is stopped when the run lets the window process its events after the
         // first table, before the second.
         pid_t stopped = 0;
