@@ -225,11 +225,36 @@ std::optional<bool> IsTraditionalText(const QString& text)
 
 int ChineseCodePageOf(const QByteArray& bytes, int fallback)
 {
-    const TextEncoding encoding = DetectTextEncoding(bytes, TextEncoding::Gb);
+    // Each line (a value of the database) is read on its own: a broken byte sequence shifts
+    // the reading of the rest of its own value only. The detector chooses between GB and
+    // Big5 by the values that read whole in both, so that a damaged value does not tip it.
+    const QList<QByteArray> lines = bytes.split('\n');
+    QByteArray whole;
+    for (const QByteArray& line : lines)
+        if (Read(line, TextEncoding::Gb).clean && Read(line, TextEncoding::Big5).clean)
+            whole += line + '\n';
+    const TextEncoding encoding = DetectTextEncoding(whole.isEmpty() ? bytes : whole, TextEncoding::Gb);
     if (!IsCodePage(encoding))
         return fallback;
-    const Reading reading = Read(bytes, encoding);
-    if (!reading.clean || reading.ideographs == 0)
+    // Chinese text in its code page is mostly common ideographs; text of another code page
+    // read as GB or Big5 gives rare ones, or broken sequences in most of its values. A few
+    // broken values among Chinese ones are damage, which reading the file in this code page
+    // then reports.
+    int ideographs = 0;
+    int common = 0;
+    int chineseLines = 0;
+    int brokenLines = 0;
+    for (const QByteArray& line : lines) {
+        const Reading reading = Read(line, encoding);
+        if (!reading.clean) {
+            ++brokenLines;
+            continue;
+        }
+        ideographs += reading.ideographs;
+        common += reading.common;
+        chineseLines += reading.ideographs > 0 ? 1 : 0;
+    }
+    if (ideographs == 0 || common * 2 < ideographs || brokenLines >= chineseLines)
         return fallback;
     return encoding == TextEncoding::Big5 ? 950 : 936;
 }

@@ -36,7 +36,10 @@ QString DecodeDetectedText(const QByteArray& bytes, TextEncoding preferred = Tex
 // other way round (false); nullopt when neither does.
 std::optional<bool> IsTraditionalText(const QString& text);
 
-// The Windows code page of a database's 8-bit Chinese text: 936 (GB) or 950 (Big5) when the
-// detector chooses that code page and the bytes read in it as clean text with ideographs;
-// otherwise `fallback` (ASCII text, text of another script, no clear answer).
+// The Windows code page of a database's 8-bit Chinese text, given as its values one a line:
+// 936 (GB) or 950 (Big5) when the detector chooses that code page (by the values that read
+// whole in both) and the values read in it
+// as Chinese text (ideographs, at least half of them common ones, and more values that read
+// whole than values with a broken byte sequence: those are damaged values, which then fail
+// to read); otherwise `fallback` (ASCII text, text of another script, no clear answer).
 int ChineseCodePageOf(const QByteArray& bytes, int fallback);

@@ -44,9 +44,9 @@ public:
     // What textSample gives to choose a code page by.
     static constexpr qsizetype kSampleBytes = 65536;
     // The Windows code page the text of a Jet 3 file is read in (936 GB, 950 Big5, 1252 ...);
-    // the header's until set. Text that is not valid in it fails to read with DataError.
-    // Throws DataError for a code page the system cannot convert, or one in which the
-    // file's sample of text is not valid.
+    // the header's until set. A text value that is not valid in it fails to read with
+    // DataError naming the file, the table and the column. Throws DataError for a code page
+    // the system cannot convert.
     void setCodePage(int codePage);
     int codePage() const { return m_codePage; }
     // The columns of a user table, in order. Throws DataError for an unknown table.

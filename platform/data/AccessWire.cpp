@@ -4,8 +4,11 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace data::wire {
@@ -262,6 +265,10 @@ bool Reader::fill(qsizetype needed)
         const qsizetype chunk = std::max<qsizetype>(65536, needed - (old - m_at));
         m_in.resize(old + chunk);
         ssize_t n = 0;
+        if (!waitReadable()) {
+            m_in.resize(old);
+            return false;
+        }
         do
             n = ::read(m_fd, m_in.data() + old, static_cast<size_t>(chunk));
         while (n < 0 && errno == EINTR);
@@ -270,6 +277,27 @@ bool Reader::fill(qsizetype needed)
             return false;
     }
     return true;
+}
+
+bool Reader::waitReadable()
+{
+    if (m_silenceLimit.count() < 0)
+        return true;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + m_silenceLimit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        pollfd p {m_fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, std::min<qint64>(left.count(), INT_MAX))));
+        if (r > 0)
+            return true;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return true; // the read reports the descriptor's fault
+        m_silent = true;
+        return false;
+    }
 }
 
 bool Reader::receive(char& kind, QByteArray& body)

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
+
 namespace data::wire {
 
 // What a message is.
@@ -93,12 +95,21 @@ private:
 class Reader {
 public:
     explicit Reader(int fd) : m_fd(fd) {}
-    // The next message; false at the end of the stream (the other side has gone).
+    // How long a read waits for the other side to send anything; negative (the default)
+    // for no limit.
+    void setSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
+    // The next message; false at the end of the stream (the other side has gone) or when
+    // the other side sent nothing for the silence limit (then silent() is true).
     bool receive(char& kind, QByteArray& body);
+    bool silent() const { return m_silent; }
 
 private:
     bool fill(qsizetype needed);
+    // Waits until the descriptor has something to read; false when the limit passed first.
+    bool waitReadable();
     int m_fd;
+    std::chrono::milliseconds m_silenceLimit {-1};
+    bool m_silent = false;
     QByteArray m_in;
     qsizetype m_at = 0;
 };

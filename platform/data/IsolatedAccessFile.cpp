@@ -26,6 +26,12 @@ IsolatedAccessFile::CodePageChooser& Chooser()
     return chooser;
 }
 
+std::chrono::milliseconds& SilenceLimit()
+{
+    static std::chrono::milliseconds limit = IsolatedAccessFile::kDefaultSilenceLimit;
+    return limit;
+}
+
 // One reader process and its two pipes.
 class ReaderChild {
 public:
@@ -40,34 +46,62 @@ public:
         // Only a reader not yet waited for is still there to end.
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
+            waitForEnd();
         }
     }
     ReaderChild(const ReaderChild&) = delete;
     ReaderChild& operator=(const ReaderChild&) = delete;
 
     bool send(char kind, const QByteArray& body) { return m_out.send(kind, body); }
-    bool receive(char& kind, QByteArray& body) { return m_in.receive(kind, body); }
+    bool receive(char& kind, QByteArray& body)
+    {
+        m_in.setSilenceLimit(SilenceLimit());
+        return m_in.receive(kind, body);
+    }
 
-    // How the reader ended, once its output has ended.
+    // How the reader ended, once its output has ended or it has been silent too long (then
+    // it is ended here).
     QString howItEnded()
     {
         if (m_pid <= 0)
             return QStringLiteral("it stopped");
+        if (m_in.silent()) {
+            ::kill(m_pid, SIGKILL);
+            waitForEnd();
+            return QStringLiteral("it gave no sign of life for %1 s and was ended")
+                .arg(std::chrono::duration<double>(SilenceLimit()).count());
+        }
+        // A reader whose output has ended is ending; one that lingers longer than a silent
+        // reader may is ended.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point end = Clock::now() + SilenceLimit();
         int status = 0;
         pid_t r = 0;
-        do
-            r = ::waitpid(m_pid, &status, 0);
-        while (r < 0 && errno == EINTR);
-        if (r != m_pid)
-            return QStringLiteral("it stopped");
+        while ((r = ::waitpid(m_pid, &status, WNOHANG)) == 0 || (r < 0 && errno == EINTR)) {
+            if (Clock::now() >= end) {
+                ::kill(m_pid, SIGKILL);
+                waitForEnd();
+                return QStringLiteral("it closed its output but did not end, and was ended");
+            }
+            ::usleep(2000);
+        }
         m_pid = -1;
+        if (r < 0)
+            return QStringLiteral("it stopped");
         if (WIFSIGNALED(status))
             return QStringLiteral("it crashed (signal %1: %2)").arg(WTERMSIG(status)).arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
         return QStringLiteral("it ended (exit code %1)").arg(WEXITSTATUS(status));
     }
 
 private:
+    // Collects the ended reader, so that it leaves no zombie behind.
+    void waitForEnd()
+    {
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+    }
+
     pid_t m_pid;
     int m_toChild;
     int m_fromChild;
@@ -81,9 +115,16 @@ QString Stopped(const QString& path, const QString& doing, ReaderChild& child)
         .arg(path, doing, child.howItEnded());
 }
 
+QString CannotStart(const QString& path, int error)
+{
+    return QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(error)));
+}
+
 std::unique_ptr<ReaderChild> Spawn(const QString& path)
 {
-    // A request to a reader that has crashed fails; it must not end the program.
+    // A request to a reader that has crashed fails with EPIPE; it must not end the program.
+    // Every child the program starts gets the default back (Qt's processes, the office,
+    // the readers below).
     static const bool pipeSignalIgnored = [] {
         std::signal(SIGPIPE, SIG_IGN);
         return true;
@@ -92,29 +133,43 @@ std::unique_ptr<ReaderChild> Spawn(const QString& path)
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0)
-        throw DataError(QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        throw DataError(CannotStart(path, errno));
     if (::pipe2(fromChild, O_CLOEXEC) != 0) {
+        const int error = errno;
         ::close(toChild[0]);
         ::close(toChild[1]);
-        throw DataError(QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        throw DataError(CannotStart(path, error));
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    const QByteArray program = QFile::encodeName(IsolatedAccessFile::readerProgram());
+    // The reader starts with the default signal actions and none blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t pipeSignal;
+    sigemptyset(&none);
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // This very program, even when its file has been replaced or removed since it started.
+    static const char self[] = "/proc/self/exe";
     const QByteArray file = QFile::encodeName(path);
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(kAccessReaderOption),
+    char* argv[] = {program_invocation_name, const_cast<char*>(kAccessReaderOption),
                     const_cast<char*>(file.constData()), nullptr};
     pid_t pid = 0;
-    const int r = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    const int r = posix_spawn(&pid, self, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
     ::close(fromChild[1]);
     if (r != 0) {
         ::close(toChild[1]);
         ::close(fromChild[0]);
-        throw DataError(QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(r))));
+        throw DataError(CannotStart(path, r));
     }
     return std::make_unique<ReaderChild>(pid, toChild[1], fromChild[0]);
 }
@@ -308,9 +363,9 @@ void IsolatedAccessFile::setCodePageChooser(CodePageChooser chooser)
     Chooser() = std::move(chooser);
 }
 
-QString IsolatedAccessFile::readerProgram()
+void IsolatedAccessFile::setSilenceLimit(std::chrono::milliseconds limit)
 {
-    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    SilenceLimit() = limit;
 }
 
 } // namespace data

@@ -3,9 +3,10 @@
 // with the reader option): the tables, their columns and their rows come over a pipe, row
 // by row. A crash of libmdb on a damaged file ends the reader, never the program: the
 // request it was answering fails with DataError naming the file, and the next request
-// starts a new reader.
+// starts a new reader. So does a reader that stops answering.
 #include "platform/data/AccessFile.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -31,8 +32,10 @@ public:
     using CodePageChooser = std::function<int(const QByteArray& sample, int headerCodePage)>;
     static void setCodePageChooser(CodePageChooser chooser);
 
-    // The program the readers run: this one.
-    static QString readerProgram();
+    // A reader that sends nothing for this long while the program waits for it (libmdb
+    // loops for ever on some damaged files) is ended, and what it was asked fails.
+    static constexpr std::chrono::milliseconds kDefaultSilenceLimit {60000};
+    static void setSilenceLimit(std::chrono::milliseconds limit);
 
     // The file's readers (kept with the cursors that use them).
     struct Pool;

@@ -160,6 +160,40 @@ private slots:
         QFETCH(qlonglong, undefinedAt);
         QCOMPARE(qlonglong(CheckTextEncoding(bytes, expected).undefinedAt), undefinedAt);
     }
+
+    // The code page of an old database's 8-bit text (its header's when unsure).
+    void databaseCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codePage");
+        const QByteArray western = QStringLiteral(
+            "Müller Straße 12, Köln; Café Gâteau, Crème brûlée, Señor Niño, Zürich Bahnhofstraße, "
+            "Größe, Übergröße, Ärger, Öl, déjà vu, naïve, façade, smörgåsbord, Ångström, Æsir, Øresund.")
+                                       .toLatin1();
+        // Values one a line, as a database gives them; one damaged on disk, which shifts the
+        // reading of the rest of that value.
+        QByteArray gbValues = ToGB(kSimplified);
+        gbValues.replace(ToGB(QStringLiteral("，")), "\n");
+        QByteArray damagedGb = gbValues;
+        damagedGb[damagedGb.indexOf(ToGB(QStringLiteral("教育")))] = '\xFF';
+        QByteArray damagedBig5 = ToBig5(kTraditional);
+        damagedBig5.replace(ToBig5(QStringLiteral("，")), "\n");
+        damagedBig5[damagedBig5.indexOf(ToBig5(QStringLiteral("許多")))] = '\xFF';
+        QTest::newRow("GB text") << ToGB(kSimplified) << 936;
+        QTest::newRow("GB values") << gbValues << 936;
+        QTest::newRow("Big5 text") << ToBig5(kTraditional) << 950;
+        QTest::newRow("ASCII text") << QByteArray("Name, Address, Phone") << 1252;
+        QTest::newRow("Western text") << western << 1252;
+        // Still GB, and the damaged value fails to read.
+        QTest::newRow("GB values, one damaged") << damagedGb << 936;
+        QTest::newRow("Big5 values, one damaged") << damagedBig5 << 950;
+    }
+    void databaseCodePage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codePage);
+        QCOMPARE(ChineseCodePageOf(bytes, 1252), codePage);
+    }
 };
 
 TEZ_REGISTER_TEST(TextEncodingDetectTest)

@@ -92,9 +92,23 @@ inline QByteArray MdbExportRaw(const QString& file, const QString& table, const 
                    jet3Charset);
 }
 
-inline qint64 MdbCount(const QString& file, const QString& table, const QString& jet3Charset = {})
+// The bytes of a fixture.
+inline QByteArray AccessFixtureBytes(const QString& name)
 {
-    return RunTool(QStringLiteral("mdb-count"), {file, table}, jet3Charset).trimmed().toLongLong();
+    QFile f(AccessFixtureDir() + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qWarning() << "no fixture" << name;
+    return f.readAll();
+}
+
+// Makes a Jet 3 file's header name the code page claimed instead of the one it stores (as a
+// file written on a Western system does). The header's bytes are masked with a fixed key
+// stream, so the stored code page's bytes are exchanged for the claimed one's in place.
+inline void ClaimJet3CodePage(QByteArray& file, int stored, int claimed)
+{
+    constexpr qsizetype at = 0x3C;
+    file[at] = static_cast<char>(file[at] ^ (stored & 0xff) ^ (claimed & 0xff));
+    file[at + 1] = static_cast<char>(file[at + 1] ^ (stored >> 8) ^ (claimed >> 8));
 }
 
 // Replaces every UTF-16 occurrence of from by to (of the same length) inside one page.

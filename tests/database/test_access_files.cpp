@@ -18,11 +18,13 @@
 #include "platform/MsgBox.h"
 #include "platform/data/AccessFile.h"
 #include "platform/data/DataError.h"
+#include "platform/data/IsolatedAccessFile.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/types.h>
@@ -126,7 +128,8 @@ void CheckTable(const QString& source, const QString& table, const QString& outp
     const ExportedTable expected = MdbExport(source, table, jet3Charset);
     QStringList columns;
     const QList<QVariantList> rows = OutputRows(output, outTable, columns);
-    QCOMPARE(rows.size(), MdbCount(source, table, jet3Charset));
+    // The rows mdb-export reads count; the count a table's definition keeps (what mdb-count
+    // prints) may lag behind them (a real file's says 6 of its 7 rows).
     QCOMPARE(rows.size(), expected.rows.size());
     QStringList convertedNames;
     for (const QString& c : expected.columns)
@@ -155,6 +158,8 @@ const Fixture kFixtures[] = {
     {"fixedTextTestV2007.accdb", {"users"}, ""},
     // GBK text though the header says 1252.
     {"jet3-gbk-books.mdb", {"Bookform"}, "GB18030"},
+    // Big5 text, in the column names too.
+    {"jet3-big5-news.mdb", {"news"}, "BIG5"},
     // A real blog's database: columns deleted and added over its life.
     {"zblog-data.mdb",
      {"blog_Article", "blog_Category", "blog_Comment", "blog_Config", "blog_Counter", "blog_Function", "blog_Keyword",
@@ -162,24 +167,76 @@ const Fixture kFixtures[] = {
      ""},
 };
 
-// The reader processes this process started.
-QList<pid_t> ReaderProcesses()
+// The children of this process: their pids by their state (R, S, T, Z ...) and command line.
+struct Child {
+    pid_t pid;
+    char state;
+    QByteArray commandLine; // empty once ended
+};
+
+QList<Child> Children()
 {
-    QList<pid_t> pids;
-    const QString self = QString::number(getpid());
+    QList<Child> children;
+    const QByteArray self = QByteArray::number(getpid());
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+        if (entry.toInt() <= 0 || !stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
             continue;
         // pid (name) state ppid ...
         const QByteArray fields = stat.readAll();
         const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 1 && after[1] == self.toLatin1() && cmdline.readAll().contains("--access-reader"))
-            if (entry.toInt() > 0)
-                pids << entry.toInt();
+        if (after.size() > 1 && after[1] == self && !after[0].isEmpty())
+            children << Child{entry.toInt(), after[0][0], cmdline.readAll()};
     }
+    return children;
+}
+
+// The reader processes this process started.
+QList<pid_t> ReaderProcesses()
+{
+    QList<pid_t> pids;
+    for (const Child& c : Children())
+        if (c.commandLine.contains("--access-reader"))
+            pids << c.pid;
     return pids;
+}
+
+// Children of this process that have ended and were never collected.
+QList<pid_t> UncollectedChildren()
+{
+    QList<pid_t> pids;
+    for (const Child& c : Children())
+        if (c.state == 'Z')
+            pids << c.pid;
+    return pids;
+}
+
+// Opens a copy of a fixture, named name in the test's folder, as the window's source.
+FrmDBConv& OpenFixtureCopy(const ProgramFolderFixture& fx, const QString& fixture, const QString& name)
+{
+    CopyAccessFixture(fixture, fx.path(name));
+    return OpenSource(fx.path(name));
+}
+
+QStringList OutputTables(const QString& file)
+{
+    QStringList tables;
+    const QString name = QStringLiteral("access_out_tables");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (db.open())
+            tables = db.tables();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return tables;
+}
+
+QString ErrorLogText()
+{
+    QFile errors(gsErrFile);
+    return errors.open(QIODevice::ReadOnly) ? FromSystemCodePage(errors.readAll()) : QString();
 }
 
 } // namespace
@@ -193,11 +250,19 @@ private slots:
         QTest::addColumn<QStringList>("tables");
         QTest::addColumn<int>("codeConv");
         QTest::addColumn<QString>("jet3Charset");
+        QTest::addColumn<QByteArray>("altered"); // the source's bytes, when not the fixture's
         for (const Fixture& f : kFixtures) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 S2T").arg(f.file))) << f.file << f.tables << 0 << f.jet3Charset;
-            QTest::newRow(qPrintable(QStringLiteral("%1 T2S").arg(f.file))) << f.file << f.tables << 1 << f.jet3Charset;
+            QTest::newRow(qPrintable(QStringLiteral("%1 S2T").arg(f.file)))
+                << f.file << f.tables << 0 << f.jet3Charset << QByteArray();
+            QTest::newRow(qPrintable(QStringLiteral("%1 T2S").arg(f.file)))
+                << f.file << f.tables << 1 << f.jet3Charset << QByteArray();
         }
-        QTest::newRow("non-ASCII names S2T") << "" << QStringList{"客户资料表"} << 0 << "";
+        QTest::newRow("non-ASCII names S2T") << "" << QStringList{"客户资料表"} << 0 << "" << QByteArray();
+        // The text decides, not the header: Big5 text in a file whose header says 1252.
+        QByteArray westernHeader = AccessFixtureBytes(QStringLiteral("jet3-big5-news.mdb"));
+        ClaimJet3CodePage(westernHeader, 950, 1252);
+        QTest::newRow("jet3-big5-news.mdb header says 1252 T2S")
+            << "jet3-big5-news.mdb" << QStringList{"news"} << 1 << "BIG5" << westernHeader;
     }
 
     void convertsEveryTable()
@@ -206,6 +271,7 @@ private slots:
         QFETCH(QStringList, tables);
         QFETCH(int, codeConv);
         QFETCH(QString, jet3Charset);
+        QFETCH(QByteArray, altered);
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
@@ -213,6 +279,8 @@ private slots:
         const QString src = fx.path(QStringLiteral("源.") + ext);
         if (file.isEmpty())
             MakeNonAsciiNamesFixture(src);
+        else if (!altered.isEmpty())
+            fx.writeFile(QStringLiteral("源.") + ext, altered);
         else
             CopyAccessFixture(file, src);
         FrmDBConv& db = OpenSource(src, codeConv);
@@ -239,9 +307,7 @@ private slots:
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        const QString src = fx.path("v.mdb");
-        CopyAccessFixture(QStringLiteral("testUnicodeCompV2003.mdb"), src);
-        FrmDBConv& db = OpenSource(src);
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("testUnicodeCompV2003.mdb"), QStringLiteral("v.mdb"));
         QCOMPARE(db.lstTables->Rows(), 2);
         int rows = -1;
         QString text;
@@ -366,6 +432,133 @@ private slots:
             QVERIFY2(db.lstTables->RowData(r) & kRowConverted, qPrintable(db.lstTables->TextMatrix(r, 2)));
         QCOMPARE(fx.readFile("source.mdb"), bytes);
         QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // A Jet 3 file whose text holds a byte sequence its code page does not define (a value
+    // damaged on disk) fails that table with one message naming the file, the table and the
+    // column, and writes nothing in its place: no text read in a code page that "fits".
+    void brokenJet3TextFailsItsTable_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("value"); // a stored text whose first byte is damaged
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("GBK text column") << "jet3-gbk-books.mdb" << QByteArray("\xc0\xee\xcf\xfe\xbe\xfd") // 李晓君
+                                         << "Bookform" << "作者";
+        QTest::newRow("Big5 memo column") << "jet3-big5-news.mdb"
+                                          << QByteArray("\xb9\xf5\xab\xe1\xb6\xc2\xa4\xe2") // 幕後黑手
+                                          << "news" << "站務內容";
+    }
+
+    void brokenJet3TextFailsItsTable()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        QByteArray bytes = AccessFixtureBytes(fixture);
+        const qsizetype at = bytes.indexOf(value);
+        QVERIFY(at > 0 && bytes.indexOf(value, at + 1) < 0);
+        bytes[at] = '\xff'; // a lead byte neither GB nor Big5 has
+        fx.writeFile("broken.mdb", bytes);
+        const QString src = fx.path("broken.mdb");
+        FrmDBConv& db = OpenSource(src);
+        QCOMPARE(ListedTables(db), QStringList{table});
+        QCOMPARE(script.unexpected(), 0);
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(ErrorRecords(gsErrFile), 1);
+        const QString log = ErrorLogText();
+        QVERIFY2(log.contains(src) && log.contains(table) && log.contains(column), qPrintable(log));
+        QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
+        QVERIFY(!OutputTables(db.mvOutDB).contains(ConvertedOrSame(table)));
+        QCOMPARE(fx.readFile("broken.mdb"), bytes);
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // A reader that stops answering (libmdb looping on a damaged file) does not hang the
+    // run: after the silence limit it is ended, the table it was reading fails with a
+    // message naming the file, and the run goes on with the next table in a new reader.
+    void silentReaderFailsOneTable()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("source.mdb");
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("zblog-data.mdb"), QStringLiteral("source.mdb"));
+        QVERIFY(db.lstTables->Rows() > 3);
+        data::IsolatedAccessFile::setSilenceLimit(std::chrono::seconds(10));
+        // The reader is stopped when the run lets the window process its events after the
+        // first table, before the second.
+        pid_t stopped = 0;
+        QTimer stopper;
+        connect(&stopper, &QTimer::timeout, [&] {
+            if (stopped || !(db.lstTables->RowData(1) & kRowConverted))
+                return;
+            const QList<pid_t> readers = ReaderProcesses();
+            if (readers.size() == 1 && ::kill(readers.first(), SIGSTOP) == 0)
+                stopped = readers.first();
+        });
+        stopper.start(0);
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        stopper.stop();
+        data::IsolatedAccessFile::setSilenceLimit(data::IsolatedAccessFile::kDefaultSilenceLimit);
+        QVERIFY(stopped > 0);
+        QCOMPARE(ErrorRecords(gsErrFile), 1);
+        const QString log = ErrorLogText();
+        QVERIFY2(log.contains(src) && log.contains(QStringLiteral("no sign of life")), qPrintable(log));
+        QVERIFY(db.lstTables->RowData(1) & kRowConverted);
+        QCOMPARE(db.lstTables->TextMatrix(2, 0), QStringLiteral("."));
+        for (int r = 3; r < db.lstTables->Rows(); ++r)
+            QVERIFY2(db.lstTables->RowData(r) & kRowConverted, qPrintable(db.lstTables->TextMatrix(r, 2)));
+        // The stopped reader was ended and collected.
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(stopped)));
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // Readers end with the window that opened the file: none is left running or
+    // uncollected after a run, a failed table or the window's unload.
+    void readersEndWithTheWindow()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("zblog-data.mdb"), QStringLiteral("source.mdb"));
+        QCOMPARE(ReaderProcesses().size(), 1);
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        QCOMPARE(ReaderProcesses().size(), 1);
+        QVERIFY(UnloadForm<FrmDBConv>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ReaderProcesses(), QList<pid_t>());
+        QCOMPARE(UncollectedChildren(), QList<pid_t>());
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // Where linked tables link to is named for the user (a file of linked tables only says
+    // so), without the password an ODBC link keeps in its connection text.
+    void linkTargetsKeepNoPassword()
+    {
+        ProgramFolderFixture fx;
+        fx.start();
+        CopyAccessFixture(QStringLiteral("odbcLinkerTestV2007.accdb"), fx.path("linker.accdb"));
+        data::AccessFile file(fx.path("linker.accdb"));
+        QCOMPARE(file.userTables(), QStringList{"Lokal"});
+        const QStringList links = file.linkTargets();
+        QCOMPARE(links.size(), 1);
+        QVERIFY2(links.first().contains(QStringLiteral("DSN=Magnapinna;")), qPrintable(links.first()));
+        QVERIFY2(!links.first().contains(QStringLiteral("PWD"), Qt::CaseInsensitive)
+                     && !links.first().contains(QStringLiteral("DummyPassword")),
+                 qPrintable(links.first()));
         fx.stop();
     }
 
