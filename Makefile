@@ -7,8 +7,11 @@ PREFIX ?= /usr/local
 # Warnings as errors (TEZDESK_WERROR): make test turns it on for both builds; otherwise a
 # build keeps what it was configured with.
 WERROR ?=
+# The tests and benchmarks (TEZDESK_BUILD_TESTS): make test and make bench build them, make run,
+# make build and make package leave them out.
+TESTS ?= OFF
 
-.PHONY: deps test-deps configure build sanitize-build run test fuzz install-check install package bench output-reference output-check clean
+.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build run test fuzz install-check install package bench output-reference output-check clean
 
 # What building and running need; test-deps adds what the tests need.
 deps:
@@ -17,8 +20,15 @@ deps:
 test-deps:
 	@scripts/install-deps.sh --test
 
+bench-deps:
+	@scripts/install-deps.sh --bench
+
+package-deps:
+	@scripts/install-deps.sh --package
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(WERROR),-DTEZDESK_WERROR=$(WERROR)) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEZDESK_BUILD_TESTS=$(TESTS) \
+	  $(if $(WERROR),-DTEZDESK_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -26,13 +36,14 @@ build: configure
 sanitize-build: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Sanitize \
 	  -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_SANITIZE="-O1 -gline-tables-only" \
-	  -DTEZDESK_SANITIZE=ON $(if $(WERROR),-DTEZDESK_WERROR=$(WERROR)) >/dev/null
+	  -DTEZDESK_SANITIZE=ON -DTEZDESK_BUILD_TESTS=ON $(if $(WERROR),-DTEZDESK_WERROR=$(WERROR)) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/app/tezdesk
 
 test: WERROR = ON
+test: TESTS = ON
 test: test-deps build sanitize-build install-check
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -51,19 +62,21 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # A Debian package of the program (installed under /usr) in $(BUILD_DIR)/package.
-package: build
+package: package-deps build
 	cd $(BUILD_DIR) && cpack -G DEB -B package
 
 # The library's output of every string mode on a large mixed corpus: output-reference writes
 # it (from the build before a change), output-check compares the current build's with it.
 OUTPUT_REF ?= $(BUILD_DIR)/output-reference
+output-reference output-check: TESTS = ON
 output-reference output-check: build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	$(BUILD_DIR)/bench/tezc_output_check $(if $(filter output-check,$@),compare,write) $(OUTPUT_REF) $(BUILD_DIR)/bench-corpus
 
 # The comparison library's releases the conversion benchmark runs against, one table each.
 OPENCC_RELEASES ?= 1.4.2 1.4.1
-bench: build
+bench: TESTS = ON
+bench: bench-deps build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	@for release in $(OPENCC_RELEASES); do \
 	  scripts/fetch-opencc.sh $(BUILD_DIR) $$release && \

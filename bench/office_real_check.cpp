@@ -21,6 +21,7 @@
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
 #include "common/OneRowList.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/ZipPackage.h"
 
 #include "batch/BatchRuns.h"
 #include "core/ConvertOptions.h"
@@ -45,7 +46,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -90,11 +90,10 @@ QByteArray Hash(const QString& path)
 // The main part's content type of an Office XML package ("" when the file is no package).
 QString MainContentType(const QString& path)
 {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("?Content_Types?.xml")});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+    const QByteArray typesPart = ZipPart(path, QStringLiteral("[Content_Types].xml"));
+    if (typesPart.isNull())
         return QString();
-    const QString types = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString types = QString::fromUtf8(typesPart);
     static const QRegularExpression main(QStringLiteral("ContentType=\"([^\"]*\\.main\\+xml)\""));
     const QRegularExpressionMatch m = main.match(types);
     return m.hasMatch() ? m.captured(1) : QStringLiteral("(package without a main part)");
@@ -227,22 +226,16 @@ void ReadPresentation(OfficeDocument& deck, Reading& r)
 QList<std::pair<QString, QStringList>> PackageParagraphs(const QString& path)
 {
     QList<std::pair<QString, QStringList>> parts;
-    QProcess list;
-    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
-    if (!list.waitForFinished(30000) || list.exitCode() != 0)
+    QStringList names = ZipPartNames(path);
+    if (names.isEmpty())
         return parts;
     static const QRegularExpression end(QStringLiteral("</(?:w:p|a:p|si|is)>"));
     static const QRegularExpression run(QStringLiteral("<(w:t|a:t|t)(?: [^>]*)?>([^<]*)</\\1>"));
-    QStringList names = QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     names.sort();
     for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".xml")) || name.startsWith(QLatin1String("docProps/")))
             continue;
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
-        if (!unzip.waitForFinished(30000))
-            continue;
-        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QString xml = QString::fromUtf8(ZipPart(path, name));
         QStringList paragraphs;
         for (const QString& piece : xml.split(end)) {
             QString text;

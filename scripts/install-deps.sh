@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs. Does nothing when everything is there.
-#   scripts/install-deps.sh          what building and running the program need
-#   scripts/install-deps.sh --test   that, and what the tests, the sanitizer build and the
-#                                    benchmarks need
+#   scripts/install-deps.sh                what building and running the program need
+#   scripts/install-deps.sh --test         adds what the tests and the sanitizer build need
+#   scripts/install-deps.sh --bench        adds what the benchmarks need (the tests' too)
+#   scripts/install-deps.sh --package      adds what `make package` calls (dpkg-shlibdeps, file)
+#   scripts/install-deps.sh --bare-check   adds what `make bare-check` needs (debootstrap)
+# Several groups may be named at once.
 set -euo pipefail
 
 # Building and running. The office's variants without a user interface lack the word
@@ -19,24 +22,41 @@ packages=(
   libreoffice-dev libreoffice-dev-common
 )
 
-# The tests: a private PostgreSQL server, a display server, the sanitizer tool chain, the
-# Access command-line tools the tests compare with (and sqlite3, which the Access benchmark
-# pipes their output into), the benchmarks and the library they
-# are compared with.
+# The tests: a private PostgreSQL server, a display server, the sanitizer tool chain, zlib
+# (the tests read Office XML packages with it), the Access command-line tools the tests
+# compare with.
 test_packages=(
   postgresql-15 util-linux zlib1g-dev
   xvfb xauth
   clang libclang-rt-14-dev
-  mdbtools sqlite3
-  libbenchmark-dev linux-perf
-  libmarisa-dev rapidjson-dev
+  mdbtools
 )
 
-case "${1:-}" in
-  --test) packages+=("${test_packages[@]}") ;;
-  "") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
-esac
+# The benchmarks: sqlite3 (the Access benchmark pipes the command-line tools' output into it),
+# perf, and what the comparison library is fetched (npm) and built with. An npm that came
+# another way (with a nodejs of its own) is used as it is.
+bench_packages=(
+  sqlite3 libbenchmark-dev linux-perf
+  libmarisa-dev rapidjson-dev
+)
+command -v npm >/dev/null 2>&1 || bench_packages+=(npm)
+
+# make package: cpack's Debian generator reads the binaries' dependencies with dpkg-shlibdeps
+# and their kinds with file.
+package_packages=(dpkg-dev file)
+
+# make bare-check: builds fresh Debian roots.
+bare_check_packages=(debootstrap)
+
+for group in "$@"; do
+  case "$group" in
+    --test) packages+=("${test_packages[@]}") ;;
+    --bench) packages+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
+    --bare-check) packages+=("${bare_check_packages[@]}") ;;
+    *) echo "usage: $0 [--test] [--bench] [--package] [--bare-check]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
