@@ -12,7 +12,7 @@ bool TakeProgramFolder(SingleInstance& instance, const QString& folder, const QS
         return true;
     case SingleInstance::Outcome::AnotherCopyRuns:
         MsgBox(LoadResString(1001), vbCritical + vbOKOnly, title);
-        exitCode = 0;
+        exitCode = kStartFailedExitCode;
         return false;
     case SingleInstance::Outcome::FolderNotWritable:
         break;

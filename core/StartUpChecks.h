@@ -5,7 +5,7 @@
 
 class SingleInstance;
 
-// Exit code of a program that could not start (a second copy ends with 0).
+// Exit code of a program that could not start, a refused second copy included.
 constexpr int kStartFailedExitCode = 1;
 
 // Takes the program folder's lock. When another copy runs, says so (message 1001); when the

@@ -340,14 +340,17 @@ QVariant FrmSchedule::SchedLstShow(FlexGrid* lstFG)
 {
     Q_UNUSED(lstFG);
     bool read = false;
-    m_listRead = true; // a missing list is reported once, not at every tick
+    m_listRead = true; // an unreadable list is reported once, not at every tick
     try {
         m_rows = RowsKnownSince(ReadSchedLst(SchedLstPath()), m_rows);
         read = true;
         ShowAllRows();
         LogFaultyRows();
     } catch (...) {
-        ErrorLogQuiet(QStringLiteral("SchedLstShow"));
+        // No list yet (a first start, nothing ever scheduled) is no fault; a list that is
+        // there but cannot be read is.
+        if (QFileInfo::exists(SchedLstPath()))
+            ErrorLogQuiet(QStringLiteral("SchedLstShow"));
     }
     lstSched->setRedraw(true);
     SelectCurrentRow();

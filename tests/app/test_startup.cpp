@@ -57,6 +57,7 @@ private slots:
         script.answer(vbOK);
         FrmMain& main = fx.start();
         QVERIFY(ProcessEnded());
+        QCOMPARE(ProcessExitCode(), 1);
         QCOMPARE(script.messages(), QStringList{QStringLiteral("Velmora已运行")});
         QCOMPARE(script.asked().first().title, QStringLiteral("Velmora"));
         QCOMPARE(script.asked().first().icon, vbCritical);

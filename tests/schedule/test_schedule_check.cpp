@@ -14,6 +14,7 @@
 #include "resources/StringTable.h"
 #include "schedule/SchedConv.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
@@ -359,14 +360,26 @@ private slots:
         QVERIFY(s.tick("3"));
     }
 
-    // Without a list the ticks find nothing to run; the missing file is recorded once.
-    void missingListRecordedOnce()
+    // Without a readable list the ticks find nothing to run. A missing list (nothing scheduled
+    // yet) is no fault; one that cannot be read (a folder in its place) is recorded once.
+    void unreadableListRecordedOnce_data()
     {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::addColumn<int>("records");
+        QTest::newRow("missing") << false << 0;
+        QTest::newRow("a folder") << true << 1;
+    }
+    void unreadableListRecordedOnce()
+    {
+        QFETCH(bool, folderInItsPlace);
+        QFETCH(int, records);
         ScheduleFixture s;
+        if (folderInItsPlace)
+            QVERIFY(QDir(s.fx.folder()).mkdir(QStringLiteral("Sched.lst")));
         QVERIFY(!s.tick("3"));
         s.now = s.now.addSecs(60);
         QVERIFY(!s.tick("3"));
-        QCOMPARE(s.fx.readFile("tezdesk.ERR").count("SchedLstShow"), 1);
+        QCOMPARE(s.fx.readFile("tezdesk.ERR").count("SchedLstShow"), records);
     }
 
     // A tick that comes while a project is read waits; it comes again once the load ends.

@@ -45,7 +45,8 @@ private slots:
         QCOMPARE(w.lstSched->Cols(), 6);
         QCOMPARE(w.txtExecTime->text(), QStringLiteral("HH:MM"));
         QCOMPARE(w.txtEndDate->text(), QStringLiteral("MM/DD/YYYY"));
-        QVERIFY(s.fx.readFile("tezdesk.ERR").contains("SchedLstShow"));
+        // Nothing scheduled yet is no fault: the error log stays empty.
+        QVERIFY(!s.fx.readFile("tezdesk.ERR").contains("SchedLstShow"));
         QCOMPARE(s.script.asked().size(), 0);
     }
 
