@@ -57,8 +57,9 @@ rtl::OUString FileUrl(const QString& path)
     return ToOUString(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
-// The program's own end of the UNO bridge, set up once per process. The office's own API
-// types are added to the core types (otherwise the first remote proxy cannot be built).
+// The program's own end of the UNO bridge, set up once per process from the office's unorc.
+// The office's own API types are added to the core types (otherwise the first remote proxy
+// cannot be built).
 Reference<css::uno::XComponentContext> LocalContext(const QString& programDir)
 {
     static std::mutex mutex;
@@ -69,7 +70,9 @@ Reference<css::uno::XComponentContext> LocalContext(const QString& programDir)
             QStringLiteral("<%1>*").arg(QUrl::fromLocalFile(QDir(programDir).filePath(QStringLiteral("types"))).toString());
         setenv("URE_MORE_TYPES", moreTypes.toLocal8Bit().constData(), 1);
         try {
-            context = cppu::defaultBootstrap_InitialComponentContext();
+            // The office's own unorc, named by path: the UNO libraries may have been found
+            // through links elsewhere, where the default lookup beside them finds none.
+            context = cppu::defaultBootstrap_InitialComponentContext(FileUrl(QDir(programDir).filePath(QStringLiteral("unorc"))));
         } catch (const cppu::BootstrapException& e) {
             throw OfficeError(OfficeFailure::StartFailed,
                               QStringLiteral("Cannot set up the office bridge: ") + ToQString(e.getMessage()));
