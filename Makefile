@@ -65,6 +65,14 @@ install: build
 package: package-deps build
 	cd $(BUILD_DIR) && cpack -G DEB -B package
 
+# The README's commands on a bare Debian 12 (debootstrap minbase, cached in
+# ~/.cache/tezdesk-bare), then the package installed in a second fresh root, started and
+# converting a file; prints each command's minutes, packages and disk. Needs root; it builds
+# this repository's last commit, not uncommitted changes.
+bare-check:
+	@scripts/install-deps.sh --bare-check
+	BARE_JOBS=$(JOBS) scripts/bare-check.sh
+
 # The library's output of every string mode on a large mixed corpus: output-reference writes
 # it (from the build before a change), output-check compares the current build's with it.
 OUTPUT_REF ?= $(BUILD_DIR)/output-reference
