@@ -13,8 +13,20 @@ DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
 program="$root/dest/usr/bin/tezdesk"
 for f in "$program" "$root/dest/usr/lib/tezdesk/libTezC.so" "$root/dest/usr/lib/tezdesk/libtezdesk_office_component.so" "$root/dest/usr/share/tezdesk/big5-gb.cct" \
          "$root/dest/usr/share/tezdesk/tezhelp.html" "$root/dest/usr/share/applications/tezdesk.desktop" \
-         "$root/dest/usr/share/icons/hicolor/48x48/apps/tezdesk.png"; do
+         "$root/dest/usr/share/icons/hicolor/48x48/apps/tezdesk.png" "$root/dest/usr/share/man/man1/tezdesk.1.gz" \
+         "$root/dest/usr/share/doc/tezdesk/copyright" "$root/dest/usr/share/doc/tezdesk/changelog.Debian.gz"; do
   [ -e "$f" ] || { echo "check-install: not installed: ${f#"$root/dest"}" >&2; exit 1; }
+done
+
+# A library search path of an installed binary leads from the binary's own folder ($ORIGIN):
+# an absolute one would hold only for one install prefix (and Debian's checks refuse it).
+for f in "$program" "$root"/dest/usr/lib/tezdesk/*.so; do
+  paths=$(readelf -d "$f" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p' | tr ':' '\n')
+  outside=$(echo "$paths" | grep -v -e '^$' -e '^\$ORIGIN' || true)
+  if [ -n "$outside" ]; then
+    echo "check-install: ${f#"$root/dest"} searches libraries outside its own folder: $outside" >&2
+    exit 1
+  fi
 done
 
 # The installed program reads Access files in reader processes that are itself: started so,
