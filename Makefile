@@ -11,7 +11,7 @@ WERROR ?=
 # make build and make package leave them out.
 TESTS ?= OFF
 
-.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build run test fuzz install-check install package bench output-reference output-check clean
+.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build run test fuzz install-check install package bench output-reference output-check bare-check clean
 
 # What building and running need; test-deps adds what the tests need.
 deps:
@@ -77,7 +77,7 @@ bare-check:
 # it (from the build before a change), output-check compares the current build's with it.
 OUTPUT_REF ?= $(BUILD_DIR)/output-reference
 output-reference output-check: TESTS = ON
-output-reference output-check: build
+output-reference output-check: test-deps build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	$(BUILD_DIR)/bench/tezc_output_check $(if $(filter output-check,$@),compare,write) $(OUTPUT_REF) $(BUILD_DIR)/bench-corpus
 
