@@ -11,7 +11,7 @@
 class FlexGrid;
 
 // HTML window: text and HTML rows through the library (charset tag by the row's 0x10), word
-// processor rows through Word and the RTF converter, others copied.
+// processor rows converted inside the document through the office, others copied.
 void ExecuteHtmlConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool bL2R);
 
 // Encoding-pair window: the library's file conversion with the window's type and option.

@@ -4,7 +4,6 @@
 #include "batch/BatchRuns.h"
 #include "core/FileGrid.h"
 #include "batch/FileList.h"
-#include "batch/RtfModeFlags.h"
 #include "common/TestMain.h"
 #include "core/BatchRunning.h"
 #include "core/Err.h"
@@ -655,7 +654,7 @@ private slots:
     }
 
     // The stand-in: detections False (a test can set them), starts and converters False, the
-    // Word procedures raise run-time error 429.
+    // Word 97 copy raises run-time error 429.
     void officeStandIn()
     {
         RunFixture f;
@@ -667,42 +666,12 @@ private slots:
         office.DetectWord = [] { return true; };
         QVERIFY(Office().DetectWord());
         try {
-            office.WordSaveAsRtf(QStringLiteral("/a.doc"), QStringLiteral("/a.rtf"));
+            office.WordSaveAsWord8(QStringLiteral("/a.rtf"), QStringLiteral("/a.doc"));
             QFAIL("no failure raised");
         } catch (const RuntimeError& e) {
             QCOMPARE(e.number(), 429);
             QCOMPARE(e.description(), QStringLiteral("Office document conversion is not available"));
         }
-    }
-
-    // The RTF mode and flags of the four conversion flags.
-    void rtfModeFlags_data()
-    {
-        QTest::addColumn<bool>("bCode");
-        QTest::addColumn<bool>("bPhrase");
-        QTest::addColumn<bool>("bB52GB");
-        QTest::addColumn<bool>("bL2R");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("flags");
-        QTest::newRow("T to S, vocabulary") << true << true << true << false << 1 << 1;
-        QTest::newRow("S to T, vocabulary") << true << true << false << true << 0 << 256;
-        QTest::newRow("S to T, code only") << true << false << false << false << 0 << 0;
-        QTest::newRow("Traditional text toward Simplified") << false << true << true << true << 2 << 1;
-        QTest::newRow("Traditional text toward Traditional") << false << true << true << false << 2 << 256;
-        QTest::newRow("Simplified text toward Simplified") << false << true << false << true << 3 << 1;
-        QTest::newRow("Simplified text, nothing") << false << false << false << true << 3 << 0;
-    }
-    void rtfModeFlags()
-    {
-        QFETCH(bool, bCode);
-        QFETCH(bool, bPhrase);
-        QFETCH(bool, bB52GB);
-        QFETCH(bool, bL2R);
-        QFETCH(int, mode);
-        QFETCH(int, flags);
-        const RtfMode m = RtfModeFlags(bCode, bPhrase, bB52GB, bL2R);
-        QCOMPARE(int(m.mode), mode);
-        QCOMPARE(int(m.flags), flags);
     }
 
     // A 0-byte input gives a 0-byte output.
