@@ -27,6 +27,7 @@
 #include "core/dlgProgress.h"
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
+#include "platform/ReplaceFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,11 +228,7 @@ bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, con
         return true;
     }
     ConvertTreeFile(input, converted, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag, officeFlag, holds);
-    const QByteArray from = QFile::encodeName(converted);
-    struct stat old {};
-    if (::stat(output.constData(), &old) == 0)
-        ::chmod(from.constData(), old.st_mode & 07777);
-    if (::rename(from.constData(), output.constData()) != 0)
+    if (ReplaceFile(QFile::encodeName(converted), output) != 0)
         throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot write %1").arg(ShownPath(output)));
     return false;
 }

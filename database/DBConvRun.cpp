@@ -13,6 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
 #include "platform/MsgBox.h"
+#include "platform/ReplaceFile.h"
 #include "platform/data/DataError.h"
 #include "platform/data/TableCopy.h"
 #include "resources/Pictures.h"
@@ -23,7 +24,6 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QSet>
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -344,7 +344,8 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
             out.Close();
         }
         if (written != outDB) {
-            // The earlier output is replaced only by a complete one.
+            // The earlier output is replaced only by a complete one, which takes its mode and
+            // owner.
             const QString copy = written;
             written = outDB;
             if (!finished || !AllConverted(lst)) {
@@ -352,7 +353,7 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
                 ForgetHiddenCopy(copy);
                 FileListClearDone(lst);
                 finished = false;
-            } else if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(outDB).constData()) != 0) {
+            } else if (ReplaceFile(QFile::encodeName(copy), QFile::encodeName(outDB)) != 0) {
                 QFile::remove(copy);
                 ForgetHiddenCopy(copy);
                 FileListClearDone(lst);
