@@ -106,6 +106,18 @@ bool Write(const QString& path, const QByteArray& bytes, int mode)
            ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
 }
 
+// A target and the file written beside it, in a folder of their own.
+struct Beside {
+    QTemporaryDir dir;
+    QString target = dir.filePath(QStringLiteral("out.txt"));
+    QString written = dir.filePath(QStringLiteral(".out.new"));
+    QByteArray nativeTarget() const { return QFile::encodeName(target); }
+    QByteArray nativeWritten() const { return QFile::encodeName(written); }
+    int openWritten() const { return ::open(nativeWritten().constData(), O_RDONLY | O_CLOEXEC); }
+    // The target as a file of another user (root only).
+    bool giveTargetAway() const { return ::chown(nativeTarget().constData(), 4242, 4243) == 0; }
+};
+
 } // namespace
 
 class ReplaceFileTest : public QObject {
@@ -132,22 +144,20 @@ private slots:
         QFETCH(int, newMode);
         QFETCH(bool, open);
         QFETCH(int, expected);
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("out.txt"));
-        const QString written = dir.filePath(QStringLiteral(".out.new"));
+        Beside f;
         if (oldMode >= 0)
-            QVERIFY(Write(target, "old", oldMode));
-        QVERIFY(Write(written, "new", 0604));
-        const int fd = open ? ::open(QFile::encodeName(written).constData(), O_RDONLY | O_CLOEXEC) : -1;
-        QCOMPARE(ReplaceFile(QFile::encodeName(written), QFile::encodeName(target),
+            QVERIFY(Write(f.target, "old", oldMode));
+        QVERIFY(Write(f.written, "new", 0604));
+        const int fd = open ? f.openWritten() : -1;
+        QCOMPARE(ReplaceFile(f.nativeWritten(), f.nativeTarget(),
                              newMode >= 0 ? std::optional<mode_t>(mode_t(newMode)) : std::nullopt,
                              open ? ReplaceFlush::BeforeRename : ReplaceFlush::No, fd),
                  0);
         if (open)
             QCOMPARE(::fcntl(fd, F_GETFD), -1); // closed
-        QCOMPARE(StateOf(target).bytes, QByteArray("new"));
-        QCOMPARE(StateOf(target).mode, expected);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.txt")});
+        QCOMPARE(StateOf(f.target).bytes, QByteArray("new"));
+        QCOMPARE(StateOf(f.target).mode, expected);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.txt")});
     }
 
     // Another user's file stays that user's (only root can make one to replace).
@@ -155,15 +165,13 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("only root can give a file to another user");
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("out.txt"));
-        const QString written = dir.filePath(QStringLiteral(".out.new"));
-        QVERIFY(Write(target, "old", 0640));
-        QCOMPARE(::chown(QFile::encodeName(target).constData(), 4242, 4243), 0);
-        QVERIFY(Write(written, "new", 0600));
-        QCOMPARE(ReplaceFile(QFile::encodeName(written), QFile::encodeName(target), 0666), 0);
+        Beside f;
+        QVERIFY(Write(f.target, "old", 0640));
+        QVERIFY(f.giveTargetAway());
+        QVERIFY(Write(f.written, "new", 0600));
+        QCOMPARE(ReplaceFile(f.nativeWritten(), f.nativeTarget(), 0666), 0);
         struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(::stat(f.nativeTarget().constData(), &st), 0);
         QCOMPARE(int(st.st_uid), 4242);
         QCOMPARE(int(st.st_gid), 4243);
         QCOMPARE(int(st.st_mode & 07777), 0640);
@@ -191,55 +199,48 @@ private slots:
         QFETCH(bool, otherOwner);
         if (otherOwner && ::geteuid() != 0)
             QSKIP("only root can give a file to another user");
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("out.txt"));
-        const QString written = dir.filePath(QStringLiteral(".out.new"));
-        QVERIFY(Write(target, "old", 0640));
+        Beside f;
+        QVERIFY(Write(f.target, "old", 0640));
         if (otherOwner)
-            QCOMPARE(::chown(QFile::encodeName(target).constData(), 4242, 4243), 0);
-        QVERIFY(Write(written, "new", 0600));
-        const FileState before = StateOf(target);
-        const int fd = open ? ::open(QFile::encodeName(written).constData(), O_RDONLY | O_CLOEXEC) : -1;
+            QVERIFY(f.giveTargetAway());
+        QVERIFY(Write(f.written, "new", 0600));
+        const FileState before = StateOf(f.target);
+        const int fd = open ? f.openWritten() : -1;
         const QByteArray name = call.toLatin1();
         int result = 0;
         {
             FailingCall failing(name.constData(), EIO);
-            result = ReplaceFile(QFile::encodeName(written), QFile::encodeName(target), 0666, ReplaceFlush::BeforeRename,
-                                 fd);
+            result = ReplaceFile(f.nativeWritten(), f.nativeTarget(), 0666, ReplaceFlush::BeforeRename, fd);
         }
         QCOMPARE(result, EIO);
         if (open)
             QCOMPARE(::fcntl(fd, F_GETFD), -1);
-        QVERIFY(StateOf(target) == before);
-        QCOMPARE(StateOf(written).bytes, QByteArray("new"));
+        QVERIFY(StateOf(f.target) == before);
+        QCOMPARE(StateOf(f.written).bytes, QByteArray("new"));
     }
 
     // Without any injected fault: a folder in the target's place cannot be replaced.
     void folderInThePlaceIsReported()
     {
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("out"));
-        const QString written = dir.filePath(QStringLiteral(".out.new"));
-        QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
-        QVERIFY(Write(written, "new", 0600));
-        QVERIFY(ReplaceFile(QFile::encodeName(written), QFile::encodeName(target), 0666) != 0);
-        QVERIFY(QFileInfo(target + QStringLiteral("/inside")).isDir());
-        QCOMPARE(StateOf(written).bytes, QByteArray("new"));
+        Beside f;
+        QVERIFY(QDir().mkpath(f.target + QStringLiteral("/inside")));
+        QVERIFY(Write(f.written, "new", 0600));
+        QVERIFY(ReplaceFile(f.nativeWritten(), f.nativeTarget(), 0666) != 0);
+        QVERIFY(QFileInfo(f.target + QStringLiteral("/inside")).isDir());
+        QCOMPARE(StateOf(f.written).bytes, QByteArray("new"));
     }
 
     // The two steps a caller that flushes many files at once makes itself.
     void stepsOneByOne()
     {
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("out.txt"));
-        const QString written = dir.filePath(QStringLiteral(".out.new"));
-        QVERIFY(Write(target, "old", 0604));
-        QVERIFY(Write(written, "new", 0600));
-        QCOMPARE(TakeOverAttributes(QFile::encodeName(written), QFile::encodeName(target), mode_t(0666)), 0);
-        QCOMPARE(StateOf(written).mode, 0604);
-        QCOMPARE(StateOf(target).bytes, QByteArray("old"));
-        QCOMPARE(RenameOver(QFile::encodeName(written), QFile::encodeName(target)), 0);
-        QCOMPARE(StateOf(target).bytes, QByteArray("new"));
+        Beside f;
+        QVERIFY(Write(f.target, "old", 0604));
+        QVERIFY(Write(f.written, "new", 0600));
+        QCOMPARE(TakeOverAttributes(f.nativeWritten(), f.nativeTarget(), mode_t(0666)), 0);
+        QCOMPARE(StateOf(f.written).mode, 0604);
+        QCOMPARE(StateOf(f.target).bytes, QByteArray("old"));
+        QCOMPARE(RenameOver(f.nativeWritten(), f.nativeTarget()), 0);
+        QCOMPARE(StateOf(f.target).bytes, QByteArray("new"));
         QCOMPARE(NewFileModeLessUmask(0666, 022), mode_t(0644));
         QCOMPARE(NewFileModeLessUmask(-1, 077), mode_t(0600));
     }
