@@ -28,7 +28,7 @@ OfficeServices OfficeStandIn()
     s.WordSaveAsWord8 = [](const QString&, const QString&) { RaiseUnavailable(); };
     // A converter that fails writes its own record, as the real ones do.
     const auto cannot = [](const char* name) {
-        return [name](DlgProgress&, const QString& sSrc, const QString&, bool, bool, bool, bool) {
+        return [name](DlgProgress&, const QString& sSrc, const QString&, ConvFlags) {
             Err().Set(errOfficeUnavailable, sSrc + QStringLiteral(": Office document conversion is not available"));
             ErrorLogQuiet(QString::fromLatin1(name));
             Err().Clear();

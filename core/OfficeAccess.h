@@ -4,6 +4,8 @@
 // Office layer's procedures in, the stand-in entries answer: detections False, starts and
 // converters False, the Word 97 copy raises run-time error 429 "Office document conversion
 // is not available". A test may replace any entry.
+#include "core/ConvFlags.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,8 +29,8 @@ struct OfficeServices {
 
     // True when the converter ran to its end; on False it has written one error-log record
     // naming the document and what failed, which is the row's record.
-    using Converter = std::function<bool(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode,
-                                         bool bPhrase, bool bB52GB, bool bL2R)>;
+    using Converter =
+        std::function<bool(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags)>;
     Converter ConvertDOC;
     Converter ConvertXLS;
     Converter ConvertPPT;

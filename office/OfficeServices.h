@@ -12,6 +12,8 @@
 // a document that cannot be opened or written throws a RuntimeError (core/Err.h) to the
 // caller, which marks its row failed; it never leaves a half-written output in place of
 // the result. The converters return false when they fail.
+#include "core/ConvFlags.h"
+
 #include <QString>
 
 class DlgProgress;
@@ -41,9 +43,6 @@ void WordSaveAsWord8(const QString& strInFile, const QString& strOutFile);
 
 // Document converters: one document from source into target through the running office,
 // with the four conversion flags; false when it failed.
-bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode, bool bPhrase,
-                bool bB52GB, bool bL2R);
-bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode, bool bPhrase,
-                bool bB52GB, bool bL2R);
-bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode, bool bPhrase,
-                bool bB52GB, bool bL2R);
+bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags);
+bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags);
+bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags);

@@ -56,12 +56,12 @@ private slots:
         f.makeFile(QStringLiteral("s/site/sub/a.htm"), Gb(QStringLiteral("<p>头发</p>")));
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstHtml"));
         RunFixture::setOutput(true, f.path(QStringLiteral("out")));
-        FileListPopulateHtml(grid.get(), f.path(QStringLiteral("s/site")), gcolHtmlExt, gcolWordExt, false, true,
-                             true, false, true);
+        FileListPopulateHtml(grid.get(), f.path(QStringLiteral("s/site")), gcolHtmlExt, gcolWordExt,
+                             ConvFlags{true, true, false, false}, true);
         QCOMPARE(grid->Rows(), 5);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(f.read(QStringLiteral("out/index.htm")), Big5(kIndexBig5));
         QCOMPARE(f.read(QStringLiteral("out/logo.gif")), gif);
         QVERIFY(QFileInfo(f.path(QStringLiteral("out/sub"))).isDir());
@@ -101,7 +101,7 @@ private slots:
         AddRow(grid.get(), input, output, FileRowText | FileRowAddTag);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(RowFailed(*grid, 1));
         QVERIFY(RowProcessed(*grid, 1));
         QCOMPARE(f.read(QStringLiteral("s/index.htm")), original);
@@ -146,7 +146,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/c.gif"), "GIF"), f.path(QStringLiteral("out/c.gif")), 0);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteDocConv(grid.get(), true, true, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(!RowFailed(*grid, 1));
         QVERIFY(RowFailed(*grid, 2));
         QVERIFY(!RowFailed(*grid, 3));
@@ -294,7 +294,7 @@ private slots:
         gvPrjFile = QStringLiteral("/p/x.wpp");
         ModalScript modal;
         modal.answer(vbOK);
-        QVERIFY(ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false));
+        QVERIFY(ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false));
         QCOMPARE(f.read(QStringLiteral("out/a.txt")), Big5(QStringLiteral("軟體")));
         QVERIFY(f.read(QStringLiteral("out/sub/b.htm")).contains(Big5(QStringLiteral("滑鼠"))));
         QVERIFY(f.read(QStringLiteral("out/sub/b.htm")).contains("charset=big5"));
@@ -325,7 +325,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("in/")), f.path(QStringLiteral("out/")), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(f.tree(QStringLiteral("out")), QStringList{"a.txt"});
     }
 
@@ -347,7 +347,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("in")), f.path(QStringLiteral("out")), word);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(f.read(QStringLiteral("out/a.htm")).contains("charset=big5"), tagged);
     }
 
@@ -369,7 +369,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("good")), f.path(QStringLiteral("out4")), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         for (int r = 1; r <= 5; ++r)
             QVERIFY2(RowFailed(*grid, r), qPrintable(QString::number(r)));
         QVERIFY(!RowFailed(*grid, 6));
@@ -387,7 +387,7 @@ private slots:
         gbRunLog = true;
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstPath"));
         ModalScript modal;
-        QVERIFY(!ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false));
+        QVERIFY(!ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false));
         QCOMPARE(modal.asked().size(), 0);
         QCOMPARE(f.runLog(), QByteArray("<missing>"));
     }
@@ -404,7 +404,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/c.gif"), "GIF"), f.path(QStringLiteral("out/c.gif")), 0);
         ModalScript modal;
         modal.answer(vbOK).answer(vbOK);
-        ExecuteDocConv(grid.get(), true, true, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(f.read(QStringLiteral("out/a.txt")), Big5(QStringLiteral("軟體")));
         QCOMPARE(f.read(QStringLiteral("out/c.gif")), QByteArray("GIF"));
         QVERIFY(RowFailed(*grid, 2));
@@ -422,7 +422,7 @@ private slots:
         AddRow(folders.get(), f.path(QStringLiteral("tree")), f.path(QStringLiteral("treeout")), FileRowText);
         ModalScript second;
         second.answer(vbOK);
-        ExecutePathConv(folders.get(), true, true, false, false, gcolHtmlExt, true, true);
+        ExecutePathConv(folders.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, true);
         QVERIFY(RowFailed(*folders, 1));
         QCOMPARE(f.tree(QStringLiteral("treeout")), QStringList{"a.txt"});
     }
@@ -439,8 +439,7 @@ private slots:
         Office().ExitExcelApp = [&] { steps << QStringLiteral("quit"); ++excelQuits; };
         Office().InitPowerPointApp = [&] { ++pptStarts; return true; };
         Office().ExitPowerPointApp = [&] { steps << QStringLiteral("quit"); ++pptQuits; };
-        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, bool, bool,
-                                                      bool, bool) {
+        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, ConvFlags) {
             steps << QStringLiteral("convert");
             WriteFileBytes(out, "converted");
             return true;
@@ -453,7 +452,7 @@ private slots:
         AddRow(folders.get(), f.path(QStringLiteral("tree")), f.path(QStringLiteral("treeout")), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(folders.get(), true, true, false, false, gcolHtmlExt, true, true);
+        ExecutePathConv(folders.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, true);
         QCOMPARE(excelStarts, 2);
         QCOMPARE(excelQuits, 1);
         QCOMPARE(pptStarts, 1);
@@ -484,9 +483,9 @@ private slots:
         ModalScript modal;
         modal.answer(vbOK);
         if (excel)
-            ExecuteXlsConv(grid.get(), true, true, false, false);
+            ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         else
-            ExecutePPTConv(grid.get(), true, true, false, false);
+            ExecutePPTConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(!RowProcessed(*grid, 1));
         if (scheduled) {
             QCOMPARE(modal.asked().size(), 0);
@@ -507,7 +506,7 @@ private slots:
         Office().ExitExcelApp = [] {};
         QList<int> bar;
         QStringList counts;
-        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, bool, bool, bool, bool) {
+        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, ConvFlags) {
             bar << progress.ProgressBar1->value();
             counts << progress.ProgressBar1->text();
             progress.ShowStep(in, 50);
@@ -521,7 +520,7 @@ private slots:
                    FileRowExcel);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteXlsConv(grid.get(), true, true, false, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(bar, (QList<int>{0, 16, 33, 50, 66, 83}));
         QCOMPARE(counts, (QStringList{"0 / 3", "1 / 3", "2 / 3"}));
     }
@@ -571,7 +570,7 @@ private slots:
         Office().ExitExcelApp = [&] { ++quit; };
         QList<int> bar;
         QStringList shown;
-        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, bool, bool, bool, bool) {
+        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, ConvFlags) {
             bar << progress.ProgressBar1->value();
             shown << progress.labFile->text();
             if (in.endsWith(QLatin1String("bad.xls")))
@@ -584,7 +583,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/bad.xls"), "X"), f.path(QStringLiteral("out/bad.xls")), FileRowExcel);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteXlsConv(grid.get(), true, true, false, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(started, 1);
         QCOMPARE(quit, 1);
         // The bar shows the share of rows handled before each row; the label the row's input.
@@ -603,7 +602,7 @@ private slots:
         RunFixture f;
         QString seenOutput;
         Office().InitWordApp = [] { return true; };
-        Office().ConvertDOC = [&](DlgProgress&, const QString&, const QString& output, bool, bool, bool, bool) {
+        Office().ConvertDOC = [&](DlgProgress&, const QString&, const QString& output, ConvFlags) {
             seenOutput = output;
             return false;
         };
@@ -612,7 +611,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/b.doc"), "DOC"), f.path(QStringLiteral("out/b.doc")), FileRowWord);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteDocConv(grid.get(), true, true, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(seenOutput, f.path(QStringLiteral("out/b.doc")));
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(f.read(QStringLiteral("out/b.doc.wpc")), QByteArray("keep"));
@@ -635,9 +634,9 @@ private slots:
             if (!gbBatchRunning)
                 return;
             sawRunning = true;
-            FileListDropFiles(grid.get(), {f.makeFile(QStringLiteral("late/x.txt"))}, gcolTextExt, gcolWordExt, false,
-                              true, true, false, false);
-            DirListAdd(grid.get(), f.path(QStringLiteral("late")), false, true, true, false, false);
+            FileListDropFiles(grid.get(), {f.makeFile(QStringLiteral("late/x.txt"))}, gcolTextExt, gcolWordExt,
+                              ConvFlags{true, true, false, false}, false);
+            DirListAdd(grid.get(), f.path(QStringLiteral("late")), ConvFlags{true, true, false, false}, false);
             grid->setRow(1);
             grid->setRowSel(2);
             FileListDeleteRows(grid.get(), vbKeyDelete, 0);
@@ -645,7 +644,7 @@ private slots:
         timer.start();
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         timer.stop();
         QVERIFY(sawRunning);
         QCOMPARE(grid->Rows(), 4);
@@ -661,7 +660,7 @@ private slots:
         OfficeServices& office = Office();
         QVERIFY(!office.DetectWord() && !office.DetectExcel() && !office.DetectPowerPoint());
         QVERIFY(!office.InitWordApp() && !office.InitExcelApp() && !office.InitPowerPointApp());
-        QVERIFY(!office.ConvertDOC(dlgProgress(), "/a", "/b", true, true, false, false));
+        QVERIFY(!office.ConvertDOC(dlgProgress(), "/a", "/b", ConvFlags{true, true, false, false}));
         UnloadForm<DlgProgress>();
         office.DetectWord = [] { return true; };
         QVERIFY(Office().DetectWord());

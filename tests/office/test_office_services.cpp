@@ -260,9 +260,9 @@ private slots:
         QTemporaryDir dir;
         DlgProgress progress;
         const QString src = dir.filePath(QStringLiteral("a.doc"));
-        QVERIFY(!ConvertDOC(progress, src, src, true, true, true, true));
-        QVERIFY(!ConvertXLS(progress, src, src, true, true, true, true));
-        QVERIFY(!ConvertPPT(progress, src, src, true, true, true, true));
+        QVERIFY(!ConvertDOC(progress, src, src, ConvFlags{true, true, true, true}));
+        QVERIFY(!ConvertXLS(progress, src, src, ConvFlags{true, true, true, true}));
+        QVERIFY(!ConvertPPT(progress, src, src, ConvFlags{true, true, true, true}));
         QCOMPARE(log.procedures(), (QStringList{QStringLiteral("ConvertDOC"), QStringLiteral("ConvertXLS"),
                                                 QStringLiteral("ConvertPPT")}));
     }
