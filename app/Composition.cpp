@@ -93,12 +93,7 @@ void RegisterOfficeServices()
     office.ExitWordApp = [] { ExitWordApp(); };
     office.ExitExcelApp = [] { ExitExcelApp(); };
     office.ExitPowerPointApp = [] { ExitPowerPointApp(); };
-    office.WordSaveAsRtf = WordSaveAsRtf;
     office.WordSaveAsWord8 = WordSaveAsWord8;
-    office.WordReplaceAllPhrases = WordReplaceAllPhrases;
-    office.WordReplaceTablePhrases = WordReplaceTablePhrases;
-    office.WordClearFindFormatting = WordClearFindFormatting;
-    office.RtfIntermediatePath = RtfIntermediatePath;
     office.ConvertDOC = ConvertDOC;
     office.ConvertXLS = ConvertXLS;
     office.ConvertPPT = ConvertPPT;

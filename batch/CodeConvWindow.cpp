@@ -40,16 +40,16 @@ void CodeConvWindow::ReadConvFlags()
     switch (cbCodeConv->currentIndex()) {
     case 0: // Simplified to Traditional
     case 1: // Traditional to Simplified
-        bCode = true;
-        bPhrase = firstPhraseItem;
-        bB52GB = bL2R = cbCodeConv->currentIndex() == 1;
+        flags.bCode = true;
+        flags.bPhrase = firstPhraseItem;
+        flags.bB52GB = flags.bL2R = cbCodeConv->currentIndex() == 1;
         break;
     case 2: // Simplified file, vocabulary only
     case 3: // Traditional file, vocabulary only
-        bCode = false;
-        bPhrase = true;
-        bB52GB = cbCodeConv->currentIndex() == 3;
-        bL2R = !secondPhraseItem;
+        flags.bCode = false;
+        flags.bPhrase = true;
+        flags.bB52GB = cbCodeConv->currentIndex() == 3;
+        flags.bL2R = !secondPhraseItem;
         break;
     default:
         break;

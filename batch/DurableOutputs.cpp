@@ -2,11 +2,11 @@
 
 #include "core/CheckedFileWrite.h"
 #include "core/Err.h"
+#include "platform/ReplaceFile.h"
 
 #include <atomic>
 #include <cerrno>
 #include <random>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -134,19 +134,17 @@ int DurableOutputs::deviceFd(dev_t device) const
 
 void DurableOutputs::commit(std::vector<Entry*>& entries)
 {
-    // The mode first, so that it is flushed with the data: a replaced target's own, else the
-    // new file's (the umask read once for the group: reading it costs more than the rest).
+    // Mode and owner first, so that they are flushed with the data: a replaced target's own,
+    // else the new file's mode (the umask read once for the group: reading it costs more than
+    // the rest).
     const mode_t umask = ProcessUmask();
     std::set<dev_t> devices;
     for (Entry* entry : entries) {
         if (!entry->failure.isNull())
             continue;
-        struct stat old {};
-        const mode_t mode = ::stat(entry->target.constData(), &old) == 0
-                                ? (old.st_mode & 07777)
-                                : static_cast<mode_t>(entry->newMode < 0 ? 0666 : entry->newMode) & ~umask & 07777;
-        if (::chmod(entry->temporary.constData(), mode) != 0) {
-            Fail(*entry, SystemError(errno));
+        if (const int error = TakeOverAttributes(entry->temporary, entry->target,
+                                                 NewFileModeLessUmask(entry->newMode, umask))) {
+            Fail(*entry, SystemError(error));
             continue;
         }
         devices.insert(entry->device);
@@ -167,8 +165,8 @@ void DurableOutputs::commit(std::vector<Entry*>& entries)
     for (Entry* entry : entries) {
         if (!entry->failure.isNull())
             continue;
-        if (::rename(entry->temporary.constData(), entry->target.constData()) != 0) {
-            Fail(*entry, SystemError(errno));
+        if (const int error = RenameOver(entry->temporary, entry->target)) {
+            Fail(*entry, SystemError(error));
             continue;
         }
         entry->temporary.clear();

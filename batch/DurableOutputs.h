@@ -18,7 +18,8 @@ public:
     struct Entry {
         QByteArray temporary; // ".tezc-XXXXXX" beside the target, written and closed by then
         QByteArray target;
-        int newMode = -1;     // permissions when the target is new (-1: 0666), less the umask
+        int newMode = -1;     // permissions when the target is new (-1: 0666), less the umask;
+                              // a target replaced keeps its mode and owner
         dev_t device = 0;     // the file system holding both
         QString failure;      // null while the entry is good; then why it failed
     };

@@ -14,26 +14,26 @@ namespace {
 // Word document of the HTML list: converted inside the document in one load and one store
 // (ConvertWordDocument), by characters or by vocabulary only as the window's flags say, the
 // same conversion its text rows get; with neither, stored unchanged in the output's format.
-void HtmlWordRoute(const QString& input, const QString& output, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void HtmlWordRoute(const QString& input, const QString& output, ConvFlags flags)
 {
-    if (!bCode && !bPhrase) {
+    if (!flags.bCode && !flags.bPhrase) {
         if (IsOneFile(input, output))
             throw RuntimeError(errPathFileAccess, QStringLiteral("The output is the document itself: ") + output);
         Office().WordSaveAsWord8(input, output);
         return;
     }
-    ConvertWordDocument(input, output, bCode, bPhrase, bB52GB, bL2R);
+    ConvertWordDocument(input, output, flags);
 }
 
 }  // namespace
 
-void ExecuteHtmlConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void ExecuteHtmlConv(FlexGrid* grid, ConvFlags flags)
 {
     RunFileRows(grid, {QStringLiteral("ExecuteHtmlConv"), 4031}, [&](const FileRowJob& job) {
         if (job.rowWord & FileRowText) {
-            ConvertTextFile(job.input, job.output, bCode, bPhrase, bB52GB, bL2R, (job.rowWord & FileRowAddTag) ? -1 : 0);
+            ConvertTextFile(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
         } else if (job.rowWord & FileRowWord) {
-            HtmlWordRoute(job.input, job.output, bCode, bPhrase, bB52GB, bL2R);
+            HtmlWordRoute(job.input, job.output, flags);
         } else {
             dlgProgress().DisplayCopy(job.input);
             CopyUnchanged(job.input, job.output);
@@ -41,6 +41,6 @@ void ExecuteHtmlConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on
         // this thread.
-        return TextOrCopyRowWork(job, bCode, bPhrase, bB52GB, bL2R);
+        return TextOrCopyRowWork(job, flags);
     });
 }

@@ -19,10 +19,10 @@
 namespace {
 
 // The route of a text row, and of a row of type other.
-void TextOrCopy(const FileRowJob& job, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void TextOrCopy(const FileRowJob& job, ConvFlags flags)
 {
     if (job.rowWord & FileRowText) {
-        ConvertTextFile(job.input, job.output, bCode, bPhrase, bB52GB, bL2R, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        ConvertTextFile(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     } else {
         dlgProgress().DisplayCopy(job.input);
         CopyUnchanged(job.input, job.output);
@@ -32,11 +32,10 @@ void TextOrCopy(const FileRowJob& job, bool bCode, bool bPhrase, bool bB52GB, bo
 // One workbook or presentation through the running application. A converter that reports
 // failure fails the row and leaves no output it started; its own error-log record (naming the
 // document and what failed) is the row's one record.
-void OfficeDocument(const OfficeServices::Converter& convert, const FileRowJob& job, bool bCode, bool bPhrase,
-                    bool bB52GB, bool bL2R)
+void OfficeDocument(const OfficeServices::Converter& convert, const FileRowJob& job, ConvFlags flags)
 {
     const bool existed = QFileInfo::exists(job.output);
-    if (!convert(dlgProgress(), job.input, job.output, bCode, bPhrase, bB52GB, bL2R)) {
+    if (!convert(dlgProgress(), job.input, job.output, flags)) {
         if (!existed)
             QFile::remove(job.output);
         throw RecordedRowFailure(errPathFileAccess, QStringLiteral("Office conversion of %1 failed").arg(job.input));
@@ -74,7 +73,7 @@ bool HasRowsOfType(FlexGrid* grid, int32_t ownType)
     return false;
 }
 
-void RunWithApplication(FlexGrid* grid, const OfficeRun& run, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void RunWithApplication(FlexGrid* grid, const OfficeRun& run, ConvFlags flags)
 {
     OfficeServices& office = Office();
     if (!(office.*run.init)()) {
@@ -83,9 +82,9 @@ void RunWithApplication(FlexGrid* grid, const OfficeRun& run, bool bCode, bool b
     }
     RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job) {
         if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType))
-            OfficeDocument(office.*run.convert, job, bCode, bPhrase, bB52GB, bL2R);
+            OfficeDocument(office.*run.convert, job, flags);
         else
-            TextOrCopy(job, bCode, bPhrase, bB52GB, bL2R);
+            TextOrCopy(job, flags);
     });
     (office.*run.exit)();
 }
@@ -96,7 +95,7 @@ void RunWithApplication(FlexGrid* grid, const OfficeRun& run, bool bCode, bool b
 // the output font and the document properties. The office is started
 // once for the run (only when a Word row waits) and held until its end; when it cannot be
 // started the run says so once, fails its Word rows and still converts the others.
-void ExecuteDocConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void ExecuteDocConv(FlexGrid* grid, ConvFlags flags)
 {
     OfficeServices& office = Office();
     const bool wordRows = HasRowsOfType(grid, FileRowWord);
@@ -107,31 +106,31 @@ void ExecuteDocConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool 
         if (!(job.rowWord & FileRowText) && (job.rowWord & FileRowWord)) {
             if (!officeStarted)
                 throw RuntimeError(errOfficeUnavailable, LoadResString(1013));
-            ConvertWordDocument(job.input, job.output, bCode, bPhrase, bB52GB, bL2R);
+            ConvertWordDocument(job.input, job.output, flags);
         } else {
-            TextOrCopy(job, bCode, bPhrase, bB52GB, bL2R);
+            TextOrCopy(job, flags);
         }
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on
         // this thread.
-        return TextOrCopyRowWork(job, bCode, bPhrase, bB52GB, bL2R);
+        return TextOrCopyRowWork(job, flags);
     });
     if (officeStarted)
         office.ExitWordApp();
 }
 
-void ExecuteXlsConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void ExecuteXlsConv(FlexGrid* grid, ConvFlags flags)
 {
     RunWithApplication(grid,
                        {"ExecuteXlsConv", 4033, 1011, FileRowExcel, &OfficeServices::InitExcelApp,
                         &OfficeServices::ExitExcelApp, &OfficeServices::ConvertXLS},
-                       bCode, bPhrase, bB52GB, bL2R);
+                       flags);
 }
 
-void ExecutePPTConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+void ExecutePPTConv(FlexGrid* grid, ConvFlags flags)
 {
     RunWithApplication(grid,
                        {"ExecutePPTConv", 4034, 1012, FileRowPowerPoint, &OfficeServices::InitPowerPointApp,
                         &OfficeServices::ExitPowerPointApp, &OfficeServices::ConvertPPT},
-                       bCode, bPhrase, bB52GB, bL2R);
+                       flags);
 }

@@ -27,6 +27,7 @@
 #include "core/dlgProgress.h"
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
+#include "platform/ReplaceFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ void RunLog(const QString& line)
 // A workbook or presentation, through the application the run holds (started at its first file).
 void OfficeFileRoute(bool logStartFailure, OfficeRunHolds& holds, OfficeRunHolds::Kind kind,
                      const OfficeServices::Converter& convert, const QString& file, const QString& output,
-                     bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+                     ConvFlags flags)
 {
     if (!holds.Hold(kind)) {
         if (logStartFailure)
@@ -64,7 +65,7 @@ void OfficeFileRoute(bool logStartFailure, OfficeRunHolds& holds, OfficeRunHolds
         throw RuntimeError(errPathFileAccess, QStringLiteral("The Office application cannot be started"));
     }
     const bool existed = QFileInfo::exists(output);
-    const bool converted = convert(dlgProgress(), file, output, bCode, bPhrase, bB52GB, bL2R);
+    const bool converted = convert(dlgProgress(), file, output, flags);
     if (!converted) {
         if (!existed)
             QFile::remove(output);
@@ -73,24 +74,21 @@ void OfficeFileRoute(bool logStartFailure, OfficeRunHolds& holds, OfficeRunHolds
 }
 
 // One file of the tree by its type; true when it was copied unchanged.
-bool ConvertTreeFile(const QString& file, const QString& output, bool bCode, bool bPhrase, bool bB52GB, bool bL2R,
-                     const QStringList& extList, bool tagFlag, bool officeFlag, OfficeRunHolds& holds)
+bool ConvertTreeFile(const QString& file, const QString& output, const TreeChoice& choice, OfficeRunHolds& holds)
 {
     OfficeServices& office = Office();
-    if (IsExtInList(file, extList, true)) {
-        ConvertTextFile(file, output, bCode, bPhrase, bB52GB, bL2R, tagFlag ? -1 : 0);
+    if (IsExtInList(file, choice.extList, true)) {
+        ConvertTextFile(file, output, choice.flags, choice.tagFlag ? -1 : 0);
     } else if (IsExtInList(file, gcolTextExt, true)) {
-        ConvertTextFile(file, output, bCode, bPhrase, bB52GB, bL2R, 0);
-    } else if (officeFlag && IsExtInList(file, gcolXlsExt, true)) {
-        OfficeFileRoute(false, holds, OfficeRunHolds::Excel, office.ConvertXLS, file, output, bCode, bPhrase, bB52GB,
-                        bL2R);
-    } else if (officeFlag && IsExtInList(file, gcolPptExt, true)) {
-        OfficeFileRoute(true, holds, OfficeRunHolds::PowerPoint, office.ConvertPPT, file, output, bCode, bPhrase,
-                        bB52GB, bL2R);
-    } else if (officeFlag && IsExtInList(file, gcolWordExt, true)) {
+        ConvertTextFile(file, output, choice.flags, 0);
+    } else if (choice.officeFlag && IsExtInList(file, gcolXlsExt, true)) {
+        OfficeFileRoute(false, holds, OfficeRunHolds::Excel, office.ConvertXLS, file, output, choice.flags);
+    } else if (choice.officeFlag && IsExtInList(file, gcolPptExt, true)) {
+        OfficeFileRoute(true, holds, OfficeRunHolds::PowerPoint, office.ConvertPPT, file, output, choice.flags);
+    } else if (choice.officeFlag && IsExtInList(file, gcolWordExt, true)) {
         // The Word operations start the office themselves when the hold cannot be had.
         holds.HoldOnce(OfficeRunHolds::Word);
-        ConvertWordDocument(file, output, bCode, bPhrase, bB52GB, bL2R);
+        ConvertWordDocument(file, output, choice.flags);
     } else {
         CopyUnchanged(file, output);
         return true;
@@ -205,9 +203,8 @@ QString ShownExtension(const QByteArray& file)
 // One file whose path the file-name encoding cannot show: copied under its own bytes, or
 // converted through names the routes can take (a link to it, an output renamed onto its
 // own bytes afterwards). True when it was copied unchanged.
-bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, const QString& outFolder, bool bCode,
-                           bool bPhrase, bool bB52GB, bool bL2R, const QStringList& extList, bool tagFlag,
-                           bool officeFlag, OfficeRunHolds& holds)
+bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, const QString& outFolder,
+                           const TreeChoice& choice, OfficeRunHolds& holds)
 {
     const QByteArray folder = output.left(output.lastIndexOf('/'));
     if (!MakeNativeFolder(folder))
@@ -220,18 +217,14 @@ bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, con
     const QString converted = alias.path() + QStringLiteral("/out") + extension;
     if (::symlink(file.constData(), QFile::encodeName(input).constData()) != 0)
         throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot read %1").arg(ShownPath(file)));
-    if (!IsExtInList(input, extList, true) && !IsExtInList(input, gcolTextExt, true) &&
-        !(officeFlag && (IsExtInList(input, gcolXlsExt, true) || IsExtInList(input, gcolPptExt, true) ||
+    if (!IsExtInList(input, choice.extList, true) && !IsExtInList(input, gcolTextExt, true) &&
+        !(choice.officeFlag && (IsExtInList(input, gcolXlsExt, true) || IsExtInList(input, gcolPptExt, true) ||
                          IsExtInList(input, gcolWordExt, true)))) {
         RunOnWorker([&] { CopyNativeFileWhole(file, output); });
         return true;
     }
-    ConvertTreeFile(input, converted, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag, officeFlag, holds);
-    const QByteArray from = QFile::encodeName(converted);
-    struct stat old {};
-    if (::stat(output.constData(), &old) == 0)
-        ::chmod(from.constData(), old.st_mode & 07777);
-    if (::rename(from.constData(), output.constData()) != 0)
+    ConvertTreeFile(input, converted, choice, holds);
+    if (ReplaceFile(QFile::encodeName(converted), output) != 0)
         throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot write %1").arg(ShownPath(output)));
     return false;
 }
@@ -315,8 +308,7 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
 
 // One folder tree, its files listed already: the body of ConvertPath.
 bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFiles& tree, RunInputs& inputs,
-                 bool bCode, bool bPhrase, bool bB52GB, bool bL2R, const QStringList& extList, bool tagFlag,
-                 bool officeFlag, OfficeRunHolds& holds)
+                 const TreeChoice& choice, OfficeRunHolds& holds)
 {
     try {
         const PathCollection& files = tree.files;
@@ -353,7 +345,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             const QString name = input.isFile() ? input.fileName() : QString();
             auto typeIn = [&](const QStringList& list) { return !name.isEmpty() && IsExtInList(name, list, false); };
             const bool officeRoute =
-                officeFlag && (typeIn(gcolXlsExt) || typeIn(gcolPptExt) || typeIn(gcolWordExt));
+                choice.officeFlag && (typeIn(gcolXlsExt) || typeIn(gcolPptExt) || typeIn(gcolWordExt));
             if (!officeRoute && (fresh || folders.ready(folder))) {
                 if (!fresh) {
                     try {
@@ -363,10 +355,10 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                     }
                 }
                 inMadeFolder[static_cast<size_t>(n)] = folders.made(folder);
-                if (typeIn(extList))
-                    return ItemPlan::pool(output, TextFileWork(file, bCode, bPhrase, bB52GB, bL2R, tagFlag ? -1 : 0));
+                if (typeIn(choice.extList))
+                    return ItemPlan::pool(output, TextFileWork(file, choice.flags, choice.tagFlag ? -1 : 0));
                 if (typeIn(gcolTextExt))
-                    return ItemPlan::pool(output, TextFileWork(file, bCode, bPhrase, bB52GB, bL2R, 0));
+                    return ItemPlan::pool(output, TextFileWork(file, choice.flags, 0));
                 copied[static_cast<size_t>(n)] = 1;
                 return ItemPlan::pool(output, CopyWork(file));
             }
@@ -379,8 +371,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 const RowLeftovers leftovers = LeftoversBefore(file, output, officeRoute);
                 QCoreApplication::processEvents();
                 try {
-                    copied[static_cast<size_t>(n)] =
-                        ConvertTreeFile(file, output, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag, officeFlag, holds);
+                    copied[static_cast<size_t>(n)] = ConvertTreeFile(file, output, choice, holds);
                 } catch (...) {
                     RemoveRowLeftovers(file, output, leftovers);
                     throw;
@@ -408,8 +399,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
         };
         RunInOrder(items);
         ConvertUndecodableFiles(inFolder, outFolder, tree, inputs, [&](const QByteArray& file, const QByteArray& output) {
-            return ConvertNativeTreeFile(file, output, outFolder, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag,
-                                         officeFlag, holds);
+            return ConvertNativeTreeFile(file, output, outFolder, choice, holds);
         }, skipped, failed);
         RunLog(QStringLiteral("...Files In Path:%1, Skipped:%2").arg(total).arg(skipped));
         return failed == 0;
@@ -435,8 +425,7 @@ QStringList ExistingOutputFolders(const QString& inFolder, const QString& outFol
 
 }  // namespace
 
-bool ConvertPath(const QString& inFolder, const QString& outFolder, bool bCode, bool bPhrase, bool bB52GB, bool bL2R,
-                 const QStringList& extList, bool tagFlag, bool officeFlag)
+bool ConvertPath(const QString& inFolder, const QString& outFolder, const TreeChoice& choice)
 {
     const OutputRecordScope record;
     TreeFiles tree;
@@ -453,12 +442,10 @@ bool ConvertPath(const QString& inFolder, const QString& outFolder, bool bCode, 
     }
     OfficeRunHolds holds;
     dlgProgress().CountFiles(tree.files.count() + static_cast<int>(tree.undecodable.size()));
-    return ConvertTree(inFolder, outFolder, tree, inputs, bCode, bPhrase, bB52GB, bL2R, extList, tagFlag, officeFlag,
-                       holds);
+    return ConvertTree(inFolder, outFolder, tree, inputs, choice, holds);
 }
 
-bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool bL2R, const QStringList& extList,
-                     bool tagFlag, bool officeFlag)
+bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList, bool tagFlag, bool officeFlag)
 {
     if (grid->Rows() < 2)
         return false;
@@ -513,9 +500,8 @@ bool ExecutePathConv(FlexGrid* grid, bool bCode, bool bPhrase, bool bB52GB, bool
                 }
                 bool done = false;
                 if (refusal.isEmpty()) {
-                    const bool tag = grid->RowData(i) & FileRowAddTag;
-                    done = ConvertTree(input, output, trees[i], inputs, bCode, bPhrase, bB52GB, bL2R, extList, tag,
-                                       officeFlag, holds);
+                    const TreeChoice choice{flags, extList, bool(grid->RowData(i) & FileRowAddTag), officeFlag};
+                    done = ConvertTree(input, output, trees[i], inputs, choice, holds);
                 } else {
                     Err().Set(errPathNotFound, refusal);
                     ErrorLog(kRunName);

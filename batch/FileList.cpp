@@ -204,33 +204,33 @@ void AddAllChosen(FoundFiles& found, const QStringList& files)
 } // namespace
 
 void FileListDropFiles(FlexGrid* grid, const QStringList& dropped, const QStringList& first,
-    const QStringList& second, bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool addTag)
+    const QStringList& second, ConvFlags flags, bool addTag)
 {
-    FillList(grid, WordFamilyTypes(first, second), FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, addTag),
+    FillList(grid, WordFamilyTypes(first, second), FileRowFlagByte(flags, addTag),
         [&](FoundFiles& found, const QString& excluded) { AddDropped(found, dropped, excluded); });
 }
 
 void FileListPopulateHtml(FlexGrid* grid, const QString& folder, const QStringList& first,
-    const QStringList& second, bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool addTag)
+    const QStringList& second, ConvFlags flags, bool addTag)
 {
-    FillList(grid, WordFamilyTypes(first, second), FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, addTag),
+    FillList(grid, WordFamilyTypes(first, second), FileRowFlagByte(flags, addTag),
         [&](FoundFiles& found, const QString& excluded) {
             AddExpanded(found, folder, WithoutTrailingSlash(folder), excluded);
         });
 }
 
 void FileListPopulateDoc(FlexGrid* grid, const QStringList& files, const QStringList& first,
-    const QStringList& second, bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool addTag)
+    const QStringList& second, ConvFlags flags, bool addTag)
 {
-    FillList(grid, WordFamilyTypes(first, second), FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, addTag),
+    FillList(grid, WordFamilyTypes(first, second), FileRowFlagByte(flags, addTag),
         [&](FoundFiles& found, const QString&) { AddAllChosen(found, files); });
 }
 
 void FileListPopulateFiles4(FlexGrid* grid, const QStringList& files, const QStringList& first,
-    const QStringList& second, bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool addTag)
+    const QStringList& second, ConvFlags flags, bool addTag)
 {
     try {
-        FillList(grid, OfficeTypes(grid, first, second), FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, addTag),
+        FillList(grid, OfficeTypes(grid, first, second), FileRowFlagByte(flags, addTag),
             [&](FoundFiles& found, const QString&) { AddAllChosen(found, files); });
     } catch (...) {
         ErrorLog(QStringLiteral("FileListPopulateFiles4"));
@@ -238,10 +238,10 @@ void FileListPopulateFiles4(FlexGrid* grid, const QStringList& files, const QStr
 }
 
 void FileListPopulateFiles5(FlexGrid* grid, const QStringList& dropped, const QStringList& first,
-    const QStringList& second, bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool addTag)
+    const QStringList& second, ConvFlags flags, bool addTag)
 {
     try {
-        FillList(grid, OfficeTypes(grid, first, second), FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, addTag),
+        FillList(grid, OfficeTypes(grid, first, second), FileRowFlagByte(flags, addTag),
             [&](FoundFiles& found, const QString& excluded) { AddDropped(found, dropped, excluded); });
     } catch (...) {
         ErrorLog(QStringLiteral("FileListPopulateFiles5"));

@@ -82,16 +82,13 @@ void AddFolderRows(FlexGrid* grid, const QStringList& paths, int32_t flagByte, c
 
 } // namespace
 
-void DirListAdd(FlexGrid* lstFG, const QString& psDir, bool bB52GB, bool bCode, bool bPhrase, bool bL2R,
-    bool bAddTag)
+void DirListAdd(FlexGrid* lstFG, const QString& psDir, ConvFlags flags, bool bAddTag)
 {
-    AddFolderRows(lstFG, { psDir }, FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, bAddTag),
-        QStringLiteral("DirListAdd"));
+    AddFolderRows(lstFG, { psDir }, FileRowFlagByte(flags, bAddTag), QStringLiteral("DirListAdd"));
 }
 
 void DirListDDropAdd(FlexGrid* lstFG, const QStringList& Data, const QStringList& aExt,
-    const QStringList& aExtWord, bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool bAddTag)
+    const QStringList& aExtWord, ConvFlags flags, bool bAddTag)
 {
-    AddFolderRows(lstFG, Data, FileRowFlagByte(bB52GB, bCode, bPhrase, bL2R, bAddTag),
-        QStringLiteral("DirListDDropAdd"));
+    AddFolderRows(lstFG, Data, FileRowFlagByte(flags, bAddTag), QStringLiteral("DirListDDropAdd"));
 }

@@ -5,6 +5,7 @@
 // flags with the output-settings gate (GetConvSetting) and the commands (MenuProc), each
 // carried out with the hourglass and ended with EnableMenu. Each window supplies its flags,
 // its fillers and its run.
+#include "core/ConvFlags.h"
 #include "core/OfficeAccess.h"
 #include "core/RunOutcome.h"
 #include "core/WorkWindow.h"
@@ -57,10 +58,7 @@ public:
     RunOutcome LastRunOutcome() const override { return m_lastRun; }
 
     // The conversion flags, recomputed by GetConvSetting before every add and run.
-    bool bCode = false;
-    bool bPhrase = false;
-    bool bB52GB = false;
-    bool bL2R = false;
+    ConvFlags flags;
 
     // The output-settings gate, then the flags from the window's combos: ok false (and the
     // flags untouched) when the output settings were not confirmed.

@@ -5,9 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 IntermediateFile::IntermediateFile(const QString& outputPath, const QString& suffix)
@@ -30,15 +28,4 @@ IntermediateFile::~IntermediateFile()
 {
     if (!m_path.isEmpty())
         QFile::remove(m_path);
-}
-
-void IntermediateFile::MoveOver(const QString& target)
-{
-    // The output keeps the permissions of the file it replaces.
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
-        ::chmod(QFile::encodeName(m_path).constData(), old.st_mode & 07777);
-    if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
-        throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot write %1").arg(target));
-    m_path.clear();
 }

@@ -14,8 +14,6 @@ public:
     IntermediateFile& operator=(const IntermediateFile&) = delete;
 
     const QString& path() const { return m_path; }
-    // Renames the file over target (it no longer needs deleting); raises on failure.
-    void MoveOver(const QString& target);
 
 private:
     QString m_path;

@@ -16,11 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-void ConvertTextFile(const QString& input, const QString& output, bool bCode, bool bPhrase, bool bB52GB, bool bL2R,
-                     int32_t tag)
+void ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
     int32_t rc = 0;
-    RunOnWorker([&] { rc = ConvertFileByFlags(input, output, bCode, bPhrase, bB52GB, bL2R, tag); });
+    RunOnWorker([&] { rc = ConvertFileByFlags(input, output, flags, tag); });
     CheckLibraryResult(rc, input);
 }
 
@@ -38,23 +37,22 @@ void CopyUnchanged(const QString& input, const QString& output)
     RunOnWorker([&] { CopyFileWhole(input, output); });
 }
 
-void ConvertWordDocument(const QString& input, const QString& output, bool bCode, bool bPhrase, bool bB52GB,
-                         bool bL2R)
+void ConvertWordDocument(const QString& input, const QString& output, ConvFlags flags)
 {
     // ConvertDOC loads the input once, converts it inside the document and stores it once over
     // the output (through a temporary file beside it, so a failure leaves no partial output);
     // it records its own failure.
-    if (!Office().ConvertDOC(dlgProgress(), input, output, bCode, bPhrase, bB52GB, bL2R)) {
+    if (!Office().ConvertDOC(dlgProgress(), input, output, flags)) {
         WriteLog(QStringLiteral("..Document ConvertError"));
         throw RecordedRowFailure(errPathFileAccess, QStringLiteral("Document conversion of %1 failed").arg(input));
     }
     QCoreApplication::processEvents();
 }
 
-PoolWork TextFileWork(const QString& input, bool bCode, bool bPhrase, bool bB52GB, bool bL2R, int32_t tag)
+PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag)
 {
     return [=](int32_t hStmt, const QString& into) {
-        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, bCode, bPhrase, bB52GB, bL2R, tag), input);
+        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), input);
         return -1;
     };
 }
@@ -69,10 +67,10 @@ PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32
     };
 }
 
-PoolWork TextOrCopyRowWork(const FileRowJob& job, bool bCode, bool bPhrase, bool bB52GB, bool bL2R)
+PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 {
     if (job.rowWord & FileRowText)
-        return TextFileWork(job.input, bCode, bPhrase, bB52GB, bL2R, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        return TextFileWork(job.input, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     if (job.rowWord & FileRowWord)
         return {};
     return CopyWork(job.input);

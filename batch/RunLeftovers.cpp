@@ -16,8 +16,8 @@
 
 namespace {
 
-// The intermediate names of the routes beside an output (IntermediateFile and RtfChangeCodePage).
-const char* const kIntermediateSuffixes[] = {".wpc", ".wpd", ".cpg", "tmp"};
+// The intermediate names of the routes beside an output (IntermediateFile).
+const char* const kIntermediateSuffixes[] = {"tmp"};
 
 bool IsRegularFile(const QByteArray& native)
 {

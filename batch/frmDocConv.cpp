@@ -31,17 +31,17 @@ void FrmDocConv::Form_Load()
 
 void FrmDocConv::AddChosenFiles(const QStringList& files)
 {
-    FileListPopulateDoc(lstDoc, files, gcolTextExt, gcolWordExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListPopulateDoc(lstDoc, files, gcolTextExt, gcolWordExt, flags, false);
 }
 
 void FrmDocConv::AddDroppedFiles(const QStringList& dropped)
 {
-    FileListDropFiles(lstDoc, dropped, gcolTextExt, gcolWordExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListDropFiles(lstDoc, dropped, gcolTextExt, gcolWordExt, flags, false);
 }
 
 RunOutcome FrmDocConv::RunConversion()
 {
-    ExecuteDocConv(lstDoc, bCode, bPhrase, bB52GB, bL2R);
+    ExecuteDocConv(lstDoc, flags);
     return RowsOutcome(lstDoc);
 }
 

@@ -39,20 +39,19 @@ void FrmHtmlConv::AddFiles()
         return;
     // Repaint what the closed dialogs covered before the folder walk.
     QCoreApplication::processEvents();
-    FileListPopulateHtml(lstHtml, select.path, gcolHtmlExt, gcolNoExt, bB52GB, bCode, bPhrase, bL2R,
-                         select.chkAddTag->isChecked());
+    FileListPopulateHtml(lstHtml, select.path, gcolHtmlExt, gcolNoExt, flags, select.chkAddTag->isChecked());
 }
 
 void FrmHtmlConv::AddChosenFiles(const QStringList&) {}
 
 void FrmHtmlConv::AddDroppedFiles(const QStringList& dropped)
 {
-    FileListDropFiles(lstHtml, dropped, gcolHtmlExt, gcolNoExt, bB52GB, bCode, bPhrase, bL2R, true);
+    FileListDropFiles(lstHtml, dropped, gcolHtmlExt, gcolNoExt, flags, true);
 }
 
 RunOutcome FrmHtmlConv::RunConversion()
 {
-    ExecuteHtmlConv(lstHtml, bCode, bPhrase, bB52GB, bL2R);
+    ExecuteHtmlConv(lstHtml, flags);
     return RowsOutcome(lstHtml);
 }
 

@@ -47,20 +47,20 @@ void FrmPathConv::AddFiles()
     bool ok = false;
     GetConvSetting(ok);
     if (ok)
-        DirListAdd(lstPath, select.path, bB52GB, bCode, bPhrase, bL2R, true);
+        DirListAdd(lstPath, select.path, flags, true);
 }
 
 void FrmPathConv::AddChosenFiles(const QStringList&) {}
 
 void FrmPathConv::AddDroppedFiles(const QStringList& dropped)
 {
-    DirListDDropAdd(lstPath, dropped, gcolHtmlExt, gcolNoExt, bB52GB, bCode, bPhrase, bL2R, true);
+    DirListDDropAdd(lstPath, dropped, gcolHtmlExt, gcolNoExt, flags, true);
 }
 
 RunOutcome FrmPathConv::RunConversion()
 {
     const bool office = chkConvMSOFiles->isChecked();
-    const bool finished = ExecutePathConv(lstPath, bCode, bPhrase, bB52GB, bL2R, gcolHtmlExt, true, office);
+    const bool finished = ExecutePathConv(lstPath, flags, gcolHtmlExt, true, office);
     return finished ? RowsOutcome(lstPath) : RunOutcome::Failed;
 }
 

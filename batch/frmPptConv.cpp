@@ -27,21 +27,21 @@ FrmPptConv::FrmPptConv()
 
 void FrmPptConv::AddChosenFiles(const QStringList& files)
 {
-    FileListPopulateFiles4(lstPpt, files, gcolPptExt, gcolTextExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListPopulateFiles4(lstPpt, files, gcolPptExt, gcolTextExt, flags, false);
 }
 
 void FrmPptConv::AddDroppedFiles(const QStringList& dropped)
 {
-    FileListPopulateFiles5(lstPpt, dropped, gcolPptExt, gcolTextExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListPopulateFiles5(lstPpt, dropped, gcolPptExt, gcolTextExt, flags, false);
 }
 
 RunOutcome FrmPptConv::RunConversion()
 {
     if (!CheckPCTOK())
-        bPhrase = false;
+        flags.bPhrase = false;
     // No menu, toolbar or window switch may reach a work window while Office works.
     frmMain().setEnabled(false);
-    ExecutePPTConv(lstPpt, bCode, bPhrase, bB52GB, bL2R);
+    ExecutePPTConv(lstPpt, flags);
     frmMain().setEnabled(true);
     return RowsOutcome(lstPpt);
 }

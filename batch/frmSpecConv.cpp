@@ -103,20 +103,20 @@ void FrmSpecConv::ReadConvFlags()
         nIOD = cell.convType;
         nIOP = cbPhraseConv->currentIndex() == 0 ? cell.firstMode : cell.secondMode;
     }
-    bCode = true;
-    bB52GB = in < 2;
-    bPhrase = nIOP != 0;
-    bL2R = nIOP != 2;
+    flags.bCode = true;
+    flags.bB52GB = in < 2;
+    flags.bPhrase = nIOP != 0;
+    flags.bL2R = nIOP != 2;
 }
 
 void FrmSpecConv::AddChosenFiles(const QStringList& files)
 {
-    FileListPopulateDoc(lstDoc, files, gcolTextExt, gcolTextExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListPopulateDoc(lstDoc, files, gcolTextExt, gcolTextExt, flags, false);
 }
 
 void FrmSpecConv::AddDroppedFiles(const QStringList& dropped)
 {
-    FileListDropFiles(lstDoc, dropped, gcolTextExt, gcolTextExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListDropFiles(lstDoc, dropped, gcolTextExt, gcolTextExt, flags, false);
 }
 
 RunOutcome FrmSpecConv::RunConversion()

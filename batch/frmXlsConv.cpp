@@ -27,21 +27,21 @@ FrmXlsConv::FrmXlsConv()
 
 void FrmXlsConv::AddChosenFiles(const QStringList& files)
 {
-    FileListPopulateFiles4(lstXls, files, gcolXlsExt, gcolTextExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListPopulateFiles4(lstXls, files, gcolXlsExt, gcolTextExt, flags, false);
 }
 
 void FrmXlsConv::AddDroppedFiles(const QStringList& dropped)
 {
-    FileListPopulateFiles5(lstXls, dropped, gcolXlsExt, gcolTextExt, bB52GB, bCode, bPhrase, bL2R, false);
+    FileListPopulateFiles5(lstXls, dropped, gcolXlsExt, gcolTextExt, flags, false);
 }
 
 RunOutcome FrmXlsConv::RunConversion()
 {
     if (!CheckPCTOK())
-        bPhrase = false;
+        flags.bPhrase = false;
     // No menu, toolbar or window switch may reach a work window while Office works.
     frmMain().setEnabled(false);
-    ExecuteXlsConv(lstXls, bCode, bPhrase, bB52GB, bL2R);
+    ExecuteXlsConv(lstXls, flags);
     frmMain().setEnabled(true);
     return RowsOutcome(lstXls);
 }

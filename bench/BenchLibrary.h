@@ -20,7 +20,7 @@ inline void OpenBenchLibrary()
     for (int i = 0; i < 10; ++i)
         _TezLoadCCT(ghEnv, i, ToSystemCodePage(data.filePath(QString::fromLatin1(tables[i]))).constData(), 0, 0);
     _TezLoadLST(ghStmt, ToSystemCodePage(data.filePath(QStringLiteral("PCTS.LST"))).constData());
-    SetConvertOption(false, true, true, false);
+    SetConvertOption(ConvFlags{true, true, false, false});
 }
 
 inline QString BenchConvert(const QString& s)

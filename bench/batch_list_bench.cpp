@@ -101,7 +101,8 @@ int main(int argc, char** argv)
         auto grid = EmptyGrid();
         const char* name = toFolder ? "FileListDropFiles, another folder" : "FileListDropFiles, own folder";
         Time(name, [&] {
-            FileListDropFiles(grid.get(), folders, gcolTextExt, gcolWordExt, false, true, true, false, false);
+            FileListDropFiles(grid.get(), folders, gcolTextExt, gcolWordExt, ConvFlags{true, true, false, false},
+                              false);
         });
         return grid;
     };
@@ -121,10 +122,12 @@ int main(int argc, char** argv)
     settings.opSelectDir = false;
     auto named = EmptyGrid();
     Time("FileListPopulateDoc, own folder, one folder", [&] {
-        FileListPopulateDoc(named.get(), flatFiles, gcolTextExt, gcolWordExt, false, true, true, false, false);
+        FileListPopulateDoc(named.get(), flatFiles, gcolTextExt, gcolWordExt, ConvFlags{true, true, false, false},
+                            false);
     });
     Time("FileListPopulateDoc, the same files again (names past the grid)", [&] {
-        FileListPopulateDoc(named.get(), flatFiles, gcolTextExt, gcolWordExt, false, true, true, false, false);
+        FileListPopulateDoc(named.get(), flatFiles, gcolTextExt, gcolWordExt, ConvFlags{true, true, false, false},
+                            false);
     });
 
     auto bare = EmptyGrid();

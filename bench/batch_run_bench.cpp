@@ -147,7 +147,7 @@ void TreeCase(const QTemporaryDir& dir, int folders)
         timer.restart();
         const double cpu1 = CpuMs();
         const double own1 = ThreadCpuMs();
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         const double runMs = timer.nsecsElapsed() / 1e6;
         const double runCpu = CpuMs() - cpu1;
         const double ownCpu = ThreadCpuMs() - own1;
@@ -202,7 +202,7 @@ void LargeFileCase(const QTemporaryDir& dir, const QString& which, qint64 megaby
         Report(("ExecuteSpecConv (3, 1) " + label).constData(), timer.nsecsElapsed() / 1e6, rss);
     } else if (which == QLatin1String("html")) {
         grid->setRowData(1, FileRowText | FileRowAddTag);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         Report(("ExecuteHtmlConv " + label).constData(), timer.nsecsElapsed() / 1e6, rss);
     } else {
         // The library converting the file at once, as it did before chunks.

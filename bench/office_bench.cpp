@@ -121,7 +121,7 @@ QString Through(const QString& flat, const QByteArray& bytes, const QString& tar
     return target;
 }
 
-using Converter = bool (*)(DlgProgress&, const QString&, const QString&, bool, bool, bool, bool);
+using Converter = bool (*)(DlgProgress&, const QString&, const QString&, ConvFlags);
 
 // Runs the converter over the sources; prints seconds, documents per second and calls.
 void TimeConverter(const char* what, Converter convert, const QStringList& sources, const QString& outDir)
@@ -132,7 +132,7 @@ void TimeConverter(const char* what, Converter convert, const QStringList& sourc
     int failed = 0;
     for (int i = 0; i < sources.size(); ++i) {
         const QString target = QDir(outDir).filePath(QStringLiteral("c%1-").arg(i) + QFileInfo(sources.at(i)).fileName());
-        if (!convert(dlgProgress(), sources.at(i), target, true, false, false, false))
+        if (!convert(dlgProgress(), sources.at(i), target, ConvFlags{true, false, false, false}))
             ++failed;
     }
     const double seconds = timer.elapsed() / 1000.0;

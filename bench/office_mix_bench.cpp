@@ -334,7 +334,7 @@ ProgramRun RunFolderTree(const QString& in, const QString& out)
     QElapsedTimer timer;
     timer.start();
     ProgramRun run;
-    run.done = ExecutePathConv(&grid, true, true, false, false, gcolHtmlExt, true, true);
+    run.done = ExecutePathConv(&grid, ConvFlags{true, true, false, false}, gcolHtmlExt, true, true);
     run.seconds = timer.elapsed() / 1000.0;
     run.written = FilesUnder(out);
     run.starts = office_session::ProgramOffice().Starts() - starts;

@@ -425,14 +425,14 @@ int main(int argc, char** argv)
     int asked = 0;
     {
         ModalScript modal;
-        done = ExecutePathConv(&grid, true, true, false, false, gcolHtmlExt, true, true);
+        done = ExecutePathConv(&grid, ConvFlags{true, true, false, false}, gcolHtmlExt, true, true);
         asked = int(modal.asked().size());
     }
     office_session::StopProgramOffice();
     const QStringList records = ErrorRecords(gsErrFile);
     QStringList outputs = FilesUnder(out);
 
-    SetConvertOption(false, true, true, false);
+    SetConvertOption(ConvFlags{true, true, false, false});
     int ok = 0, differing = 0, failedCleanly = 0, failedBadly = 0, changedInputs = 0, unreadable = 0;
     for (const QString& name : inputs) {
         const QString input = in + QLatin1Char('/') + name;

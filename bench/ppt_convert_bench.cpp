@@ -78,7 +78,7 @@ bool Measure(const char* what, const QString& ppt, const QString& output)
     const office::CallStatistics before = office_session::ProgramOffice().Statistics();
     QElapsedTimer timer;
     timer.start();
-    const bool ok = ConvertPPT(dlgProgress(), ppt, output, true, false, false, false);
+    const bool ok = ConvertPPT(dlgProgress(), ppt, output, ConvFlags{true, false, false, false});
     const double seconds = timer.elapsed() / 1000.0;
     const office::CallStatistics after = office_session::ProgramOffice().Statistics();
     std::printf("%s: %s in %.2f s, %ld guarded calls into the office (%.1f%% of the time inside them)\n", what,

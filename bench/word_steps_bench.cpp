@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     int failed = 0;
     for (int pass = 0; pass < 2; ++pass) {
         Steps plain, steps;
-        SetConvertOption(false, true, true, false);
+        SetConvertOption(ConvFlags{true, true, false, false});
         for (const QString& input : inputs) {
             try {
                 OfficeDocument document = plain.Time("load", [&] { return suite.Load(input, DocumentKind::Text); });
@@ -166,7 +166,8 @@ int main(int argc, char** argv)
         Steps whole;
         for (const QString& input : inputs)
             if (!whole.Time("ConvertDOC", [&] {
-                    return ConvertDOC(dlgProgress(), input, output("whole", input), true, true, false, false);
+                    return ConvertDOC(dlgProgress(), input, output("whole", input),
+                                      ConvFlags{true, true, false, false});
                 }))
                 ++failed;
         if (pass == 0)

@@ -1,13 +1,13 @@
 #include "core/CheckedFileWrite.h"
 
 #include "core/Err.h"
+#include "platform/ReplaceFile.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,33 +33,6 @@ QString ShownPath(const QByteArray& nativePath)
     if (QFile::encodeName(decoded) == nativePath)
         return decoded;
     return QString::fromLatin1(nativePath.toPercentEncoding("/"));
-}
-
-mode_t ProcessUmask()
-{
-    // Read from the process's status, so that threads writing files at the same time never
-    // see the umask cleared; elsewhere set and set back under a lock.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (!line.startsWith("Umask:"))
-                continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok)
-                return static_cast<mode_t>(mask);
-        }
-    }
-    static std::mutex lock;
-    const std::lock_guard hold(lock);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-mode_t NewFileModeLessUmask(int mode)
-{
-    return static_cast<mode_t>(mode < 0 ? 0666 : mode) & ~ProcessUmask() & 07777;
 }
 
 bool IsOwnTemporaryName(const QByteArray& name)
@@ -129,16 +102,20 @@ void CheckedFileWrite::write(const char* data, qsizetype size)
 
 void CheckedFileWrite::commit()
 {
-    struct stat old {};
-    const bool replaces = m_flush == Flush::BeforeRename && ::stat(m_target.constData(), &old) == 0;
-    const mode_t mode = replaces ? (old.st_mode & 07777) : NewFileModeLessUmask(m_mode);
-    if (::fchmod(m_fd, mode) != 0 || (m_flush == Flush::BeforeRename && ::fsync(m_fd) != 0))
-        fail(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        fail(errno);
-    if (m_flush == Flush::BeforeRename && ::rename(m_temporary.constData(), m_target.constData()) != 0)
-        fail(errno);
+    if (m_flush == Flush::NewName) {
+        // The caller's own new name: its mode now, the rest when the caller moves it into place.
+        if (::fchmod(fd, NewFileModeLessUmask(m_mode)) != 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(error);
+        }
+        if (::close(fd) != 0)
+            fail(errno);
+    } else if (const int error = ReplaceFile(m_temporary, m_target, NewFileModeLessUmask(m_mode),
+                                             ReplaceFlush::BeforeRename, fd)) {
+        fail(error);
+    }
     m_temporary.clear();
 }

@@ -11,13 +11,13 @@ int16_t giConvType = 0;
 int16_t giConvOption = 0;
 QString gsConvFontName;
 
-void SetConvertOption(bool bB52GB, bool bCode, bool bPhrase, bool bL2R)
+void SetConvertOption(ConvFlags flags)
 {
     try {
-        if (bB52GB) giConvType = bCode ? 4 : 5;
-        else giConvType = bCode ? 6 : 7;
-        if (giConvType == 4 || giConvType == 6) giConvOption = bPhrase ? 0 : 2;
-        else giConvOption = bL2R ? 4 : 3;
+        if (flags.bB52GB) giConvType = flags.bCode ? 4 : 5;
+        else giConvType = flags.bCode ? 6 : 7;
+        if (giConvType == 4 || giConvType == 6) giConvOption = flags.bPhrase ? 0 : 2;
+        else giConvOption = flags.bL2R ? 4 : 3;
         gsConvFontName = (giConvType == 4 || giConvType == 7) ? QStringLiteral("宋体") : QStringLiteral("細明體");
         WriteLog(QStringLiteral("SetConvertOption: giConvType=%1, giConvOption=%2, gsConvFontName=%3")
                      .arg(giConvType)
@@ -107,17 +107,16 @@ std::vector<int32_t> ConversionClones(int count)
     return std::vector<int32_t>(clones.begin(), clones.begin() + std::min<std::size_t>(clones.size(), count));
 }
 
-int32_t ConvertFileByFlags(const QString& inputPath, const QString& outputPath, bool bCode, bool bPhrase,
-                        bool bB52GB, bool bL2R, int32_t flag)
+int32_t ConvertFileByFlags(const QString& inputPath, const QString& outputPath, ConvFlags flags, int32_t flag)
 {
-    return ConvertFileByFlagsOn(ghStmt, inputPath, outputPath, bCode, bPhrase, bB52GB, bL2R, flag);
+    return ConvertFileByFlagsOn(ghStmt, inputPath, outputPath, flags, flag);
 }
 
-int32_t ConvertFileByFlagsOn(int32_t hStmt, const QString& inputPath, const QString& outputPath, bool bCode,
-                             bool bPhrase, bool bB52GB, bool bL2R, int32_t flag)
+int32_t ConvertFileByFlagsOn(int32_t hStmt, const QString& inputPath, const QString& outputPath, ConvFlags flags,
+                             int32_t flag)
 {
-    const int32_t type = bB52GB ? (bCode ? 0 : 1) : (bCode ? 3 : 2);
-    const int32_t phraseMode = bCode ? (bPhrase ? 1 : 0) : (bL2R ? 3 : 2);
+    const int32_t type = flags.bB52GB ? (flags.bCode ? 0 : 1) : (flags.bCode ? 3 : 2);
+    const int32_t phraseMode = flags.bCode ? (flags.bPhrase ? 1 : 0) : (flags.bL2R ? 3 : 2);
     return _TezFileConversion(hStmt, ToSystemCodePage(inputPath).constData(), ToSystemCodePage(outputPath).constData(),
                        type, phraseMode, flag);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The 32-bit word each file-list row keeps in its RowData: the window's conversion flags
 // when the row was added, the charset-tag choice, the row's type and the processed mark.
+#include "core/ConvFlags.h"
+
 #include <cstdint>
 
 constexpr int32_t FileRowTraditional = 0x01;   // bB52GB: the source is Traditional
@@ -14,10 +16,11 @@ constexpr int32_t FileRowExcel = 0x80;         // workbook
 constexpr int32_t FileRowPowerPoint = 0x100;   // presentation
 constexpr int32_t FileRowProcessed = INT32_MIN; // 0x80000000: a run has handled the row
 
-// The flag byte of the rows one addition makes, from the window's conversion flags (in the
-// order the list fillers take them) and the add-tag choice.
-constexpr int32_t FileRowFlagByte(bool bB52GB, bool bCode, bool bPhrase, bool bL2R, bool addTag)
+// The flag byte of the rows one addition makes, from the window's conversion flags and the
+// add-tag choice.
+constexpr int32_t FileRowFlagByte(ConvFlags flags, bool addTag)
 {
-    return (bB52GB ? FileRowTraditional : 0) | (bCode ? FileRowCode : 0) | (bPhrase ? FileRowPhrase : 0)
-        | (bPhrase && bL2R ? FileRowToSimplified : 0) | (addTag ? FileRowAddTag : 0);
+    return (flags.bB52GB ? FileRowTraditional : 0) | (flags.bCode ? FileRowCode : 0) |
+           (flags.bPhrase ? FileRowPhrase : 0) | (flags.bPhrase && flags.bL2R ? FileRowToSimplified : 0) |
+           (addTag ? FileRowAddTag : 0);
 }

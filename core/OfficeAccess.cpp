@@ -25,15 +25,10 @@ OfficeServices OfficeStandIn()
     s.ExitWordApp = [] {};
     s.ExitExcelApp = [] {};
     s.ExitPowerPointApp = [] {};
-    s.WordSaveAsRtf = [](const QString&, const QString&) { RaiseUnavailable(); };
     s.WordSaveAsWord8 = [](const QString&, const QString&) { RaiseUnavailable(); };
-    s.WordReplaceAllPhrases = [](const QString&, bool, bool) { RaiseUnavailable(); };
-    s.WordReplaceTablePhrases = [](const QString&) { RaiseUnavailable(); };
-    s.WordClearFindFormatting = [](const QString&, bool) { RaiseUnavailable(); };
-    s.RtfIntermediatePath = [](const QString& outputPath) { return outputPath + QStringLiteral(".wpc"); };
     // A converter that fails writes its own record, as the real ones do.
     const auto cannot = [](const char* name) {
-        return [name](DlgProgress&, const QString& sSrc, const QString&, bool, bool, bool, bool) {
+        return [name](DlgProgress&, const QString& sSrc, const QString&, ConvFlags) {
             Err().Set(errOfficeUnavailable, sSrc + QStringLiteral(": Office document conversion is not available"));
             ErrorLogQuiet(QString::fromLatin1(name));
             Err().Clear();

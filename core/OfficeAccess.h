@@ -2,8 +2,10 @@
 // The Office document procedures the batch runs call, as one table the composition fills.
 // The batch subsystem reaches Office only through Office(); until the composition puts the
 // Office layer's procedures in, the stand-in entries answer: detections False, starts and
-// converters False, the Word procedures raise run-time error 429 "Office document conversion
+// converters False, the Word 97 copy raises run-time error 429 "Office document conversion
 // is not available". A test may replace any entry.
+#include "core/ConvFlags.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,18 +24,13 @@ struct OfficeServices {
     std::function<void()> ExitExcelApp;
     std::function<void()> ExitPowerPointApp;
 
-    // These raise a RuntimeError on failure.
-    std::function<void(const QString& in, const QString& out)> WordSaveAsRtf;
+    // Raises a RuntimeError on failure.
     std::function<void(const QString& in, const QString& out)> WordSaveAsWord8;
-    std::function<void(const QString& file, bool bTermB52GB, bool bL2R)> WordReplaceAllPhrases;
-    std::function<void(const QString& file)> WordReplaceTablePhrases;
-    std::function<void(const QString& file, bool flag)> WordClearFindFormatting;
-    std::function<QString(const QString& outputPath)> RtfIntermediatePath;
 
     // True when the converter ran to its end; on False it has written one error-log record
     // naming the document and what failed, which is the row's record.
-    using Converter = std::function<bool(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode,
-                                         bool bPhrase, bool bB52GB, bool bL2R)>;
+    using Converter =
+        std::function<bool(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags)>;
     Converter ConvertDOC;
     Converter ConvertXLS;
     Converter ConvertPPT;
@@ -45,5 +42,5 @@ OfficeServices OfficeStandIn();
 // The program's table; starts as the stand-in.
 OfficeServices& Office();
 
-// Run-time error number of the stand-in's Word procedures.
+// Run-time error number of the stand-in's Word 97 copy.
 constexpr int errOfficeUnavailable = 429;

@@ -13,6 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
 #include "platform/MsgBox.h"
+#include "platform/ReplaceFile.h"
 #include "platform/data/DataError.h"
 #include "platform/data/TableCopy.h"
 #include "resources/Pictures.h"
@@ -23,7 +24,6 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QSet>
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -96,10 +96,10 @@ void OpenOutput(AdoConnection& out, const data::ConnectionParams& params, int ti
 // Copies and converts one table; false, with an error-log record under procName, when it
 // failed (the output is then rolled back).
 bool ConvertTable(AdoConnection& in, const QString& inTable, AdoConnection& out, const QString& outTable,
-                  bool bCode, bool bPhrase, bool bB52GB, bool bL2R, bool renameColumns, const QString& procName)
+                  ConvFlags flags, bool renameColumns, const QString& procName)
 {
     try {
-        SetConvertOption(bB52GB, bCode, bPhrase, bL2R);
+        SetConvertOption(flags);
         data::CopyTable(in.get(), inTable, out.get(), outTable, ConversionOptions(renameColumns));
         return true;
     } catch (const data::DataError& e) {
@@ -143,14 +143,10 @@ void LogTableFailure(const QString& tableLine)
     WriteTEXT(TimeStamped(tableLine + QStringLiteral(" failed: ") + Err().Description.simplified()), gsLogFile);
 }
 
-struct Flags {
-    bool bCode, bPhrase, bB52GB, bL2R;
-};
-
 // The shared row loop of both runs. A failed table whose connections no longer answer ends
 // the run (every later table would fail the same way).
 bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& outs, AdoConnection& in,
-                 AdoConnection& out, const Flags& f, const QSet<QString>& forbidden, bool renameColumns,
+                 AdoConnection& out, ConvFlags flags, const QSet<QString>& forbidden, bool renameColumns,
                  const char* logPrefix, const QString& tableProc)
 {
     const auto skipped = [&](int i) {
@@ -178,8 +174,7 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
             continue;
         }
         ShowProgress(outTable);
-        const bool ok = ConvertTable(in, inTable, out, outTable, f.bCode, f.bPhrase, f.bB52GB, f.bL2R,
-                                     renameColumns, tableProc);
+        const bool ok = ConvertTable(in, inTable, out, outTable, flags, renameColumns, tableProc);
         dlgProgress().FileDone();
         if (ok) {
             MarkRowDone(lst, i);
@@ -224,8 +219,8 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, bool bCode,
-                    bool bPhrase, bool bB52GB, bool bL2R, AdoConnection& cnt, const QString& outDB)
+void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, ConvFlags flags,
+                    AdoConnection& cnt, const QString& outDB)
 {
     if (lst->Rows() < 2)
         return EndOfRun();
@@ -244,8 +239,8 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
         bool finished = false;
         {
             SuspendedRedraw redraw(lst);
-            finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, {bCode, bPhrase, bB52GB, bL2R}, forbidden,
-                                   false, "SQLConv:", QStringLiteral("Utility_ConvSQLTable"));
+            finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, flags, forbidden, false, "SQLConv:",
+                                   QStringLiteral("Utility_ConvSQLTable"));
         }
         if (finished) {
             gvMsg = QStringLiteral("SQLConv Done.");
@@ -268,7 +263,7 @@ void MarkRowsFailed(FlexGrid* lst)
 }
 
 bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl,
-                        bool bCode, bool bPhrase, bool bB52GB, bool bL2R, AdoConnection& cnt)
+                        ConvFlags flags, AdoConnection& cnt)
 {
     if (!data::IsSqliteFile(outDB))
         return false;
@@ -278,7 +273,7 @@ bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, cons
         params.server = outDB;
         data::Connection existing;
         existing.open(params, 3);
-        SetConvertOption(bB52GB, bCode, bPhrase, bL2R);
+        SetConvertOption(flags);
         const data::CopyOptions options = ConversionOptions(true);
         for (const QString& table : existing.userTables()) {
             int p = 0;
@@ -310,9 +305,8 @@ bool AllConverted(FlexGrid* lst)
 
 } // namespace
 
-void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, bool bCode,
-                    bool bPhrase, bool bB52GB, bool bL2R, AdoConnection& cnt, const QString& outDB,
-                    ExistingOutput existing)
+void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, ConvFlags flags,
+                    AdoConnection& cnt, const QString& outDB, ExistingOutput existing)
 {
     if (lst->Rows() < 2)
         return EndOfRun();
@@ -339,12 +333,13 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
             OpenOutput(out, params, 3, data::Connection::FileMode::Create);
             QApplication::processEvents();
             SuspendedRedraw redraw(lst);
-            finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, {bCode, bPhrase, bB52GB, bL2R}, {}, true,
-                                   "MDBConv:", QStringLiteral("Utility_ConvertADOTable"));
+            finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, flags, {}, true, "MDBConv:",
+                                   QStringLiteral("Utility_ConvertADOTable"));
             out.Close();
         }
         if (written != outDB) {
-            // The earlier output is replaced only by a complete one.
+            // The earlier output is replaced only by a complete one, which takes its mode and
+            // owner.
             const QString copy = written;
             written = outDB;
             if (!finished || !AllConverted(lst)) {
@@ -352,7 +347,7 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
                 ForgetHiddenCopy(copy);
                 FileListClearDone(lst);
                 finished = false;
-            } else if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(outDB).constData()) != 0) {
+            } else if (ReplaceFile(QFile::encodeName(copy), QFile::encodeName(outDB)) != 0) {
                 QFile::remove(copy);
                 ForgetHiddenCopy(copy);
                 FileListClearDone(lst);

@@ -82,10 +82,6 @@ QString NewHiddenCopyBeside(const QString& path)
         file.remove();
         return QString();
     }
-    // The replacement keeps the mode of the file it replaces.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        ::fchmod(file.handle(), st.st_mode & 07777);
     return file.fileName();
 }
 

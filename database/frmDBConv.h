@@ -2,6 +2,7 @@
 // The database conversion window: the tables of a source database (an Access-type file or a
 // server database) with the names of the tables a conversion writes, the choice of the output
 // database, the table viewers and the run.
+#include "core/ConvFlags.h"
 #include "core/RunOutcome.h"
 #include "core/WorkWindow.h"
 #include "database/DBConvRun.h"
@@ -32,10 +33,7 @@ public:
     // Rewrites the database part of every shown output entry.
     void ChangeOutDB(FlexGrid* lst, const QString& pvOutDB);
 
-    bool bCode = false;
-    bool bPhrase = false;
-    bool bB52GB = false;
-    bool bL2R = false;
+    ConvFlags flags;
     // The source connection, the source and output database, and the source and output
     // entries of the listed tables (column 4 of a row is its 1-based position in both).
     // A project read back names its connection (mCnt.ConnectionString) without opening it:
@@ -77,8 +75,9 @@ private:
     RunOutcome m_lastRun = RunOutcome::NotRun;
     void ViewTable(bool output);
     void ChooseOutput(const QString& type);
-    void DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& prefix, bool b52gb, bool code, bool phrase,
-                     bool l2r);
+    // Lists cnt's tables in lst with their output names (prefix and the converted name) and
+    // the rows' flag word from the window's flags.
+    void DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& prefix);
     void RenameOutputTable();
     // The entry number of a row (column 4), checked against both lists.
     int RowEntry(int row) const;

@@ -32,10 +32,10 @@ bool FrmDBConv::GetConvSetting()
     const int code = cbCodeConv->currentIndex();
     const bool first = cbPhraseConv->currentIndex() == 0;
     switch (code) {
-    case 0: bCode = true; bPhrase = first; bB52GB = false; bL2R = false; break;
-    case 1: bCode = true; bPhrase = first; bB52GB = true; bL2R = true; break;
-    case 2: bCode = false; bPhrase = true; bB52GB = false; bL2R = first; break;
-    case 3: bCode = false; bPhrase = true; bB52GB = true; bL2R = first; break;
+    case 0: flags = {true, first, false, false}; break;
+    case 1: flags = {true, first, true, true}; break;
+    case 2: flags = {false, true, false, first}; break;
+    case 3: flags = {false, true, true, first}; break;
     default: break;
     }
     return true;
@@ -58,7 +58,7 @@ void FrmDBConv::OpenAccessSource(const QString& path)
     if (!GetConvSetting())
         return;
     QApplication::processEvents();
-    DBTableList(lstTables, mCnt, QString(), bB52GB, bCode, bPhrase, bL2R);
+    DBTableList(lstTables, mCnt, QString());
     EnableMenu();
 }
 
@@ -72,7 +72,7 @@ void FrmDBConv::OpenSqlSource()
     if (!GetConvSetting())
         return;
     QApplication::processEvents();
-    DBTableList(lstTables, mCnt, bB52GB ? QStringLiteral("T2S") : QStringLiteral("S2T"), bB52GB, bCode, bPhrase, bL2R);
+    DBTableList(lstTables, mCnt, flags.bB52GB ? QStringLiteral("T2S") : QStringLiteral("S2T"));
     EnableMenu();
 }
 
@@ -92,7 +92,7 @@ bool FrmDBConv::ReplaceExistingOutput(ExistingOutput& existing)
     }
     if (gbSchedRun) {
         // Unattended, a run replaces its own earlier output and nothing else.
-        if (!IsEarlierMDBOutput(mvOutDB, mcollTbl, mcollOutTbl, bCode, bPhrase, bB52GB, bL2R, mCnt)) {
+        if (!IsEarlierMDBOutput(mvOutDB, mcollTbl, mcollOutTbl, flags, mCnt)) {
             Err().Set(errPermissionDenied, QStringLiteral("The output file %1 exists and is no earlier output of this "
                                                           "table list; it is left as it is")
                                                .arg(mvOutDB));
@@ -121,7 +121,7 @@ bool FrmDBConv::RunConversion(const QString& type)
         ExistingOutput existing = ExistingOutput::Refuse;
         if (QFileInfo::exists(mvOutDB) && !ReplaceExistingOutput(existing))
             return false;
-        ExecuteMDBConv(lstTables, mcollTbl, mcollOutTbl, bCode, bPhrase, bB52GB, bL2R, mCnt, mvOutDB, existing);
+        ExecuteMDBConv(lstTables, mcollTbl, mcollOutTbl, flags, mCnt, mvOutDB, existing);
         return true;
     }
     if (type == QLatin1String("SQL7") && GetConvSetting()) {
@@ -129,7 +129,7 @@ bool FrmDBConv::RunConversion(const QString& type)
             MarkRowsFailed(lstTables);
             return true;
         }
-        ExecuteSQLConv(lstTables, mcollTbl, mcollOutTbl, bCode, bPhrase, bB52GB, bL2R, mCnt, mvOutDB);
+        ExecuteSQLConv(lstTables, mcollTbl, mcollOutTbl, flags, mCnt, mvOutDB);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
+#include "core/FileRowFlags.h"
 #include "core/Log.h"
 #include "core/SuspendedRedraw.h"
 #include "platform/FlexGrid.h"
@@ -19,11 +20,10 @@ int FrmDBConv::RowEntry(int row) const
     return n;
 }
 
-void FrmDBConv::DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& prefix, bool b52gb, bool code,
-                            bool phrase, bool l2r)
+void FrmDBConv::DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& prefix)
 {
     try {
-        SetConvertOption(b52gb, code, phrase, l2r);
+        SetConvertOption(flags);
         // Every entry is made before the grid changes, so the grid and the lists are
         // replaced together or not at all.
         TableEntries sources;
@@ -34,15 +34,7 @@ void FrmDBConv::DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& pr
         }
         if (sources.isEmpty())
             return;
-        int32_t flags = 0x20;
-        if (b52gb)
-            flags |= 0x1;
-        if (code)
-            flags |= 0x2;
-        if (phrase)
-            flags |= 0x4;
-        if (phrase && l2r)
-            flags |= 0x8;
+        const int32_t rowWord = FileRowText | FileRowFlagByte(flags, false);
         const QPixmap picture = LoadResPicture(ResPicTypeTxt);
         SuspendedRedraw redraw(lst);
         lst->setRows(1);
@@ -53,7 +45,7 @@ void FrmDBConv::DBTableList(FlexGrid* lst, AdoConnection& cnt, const QString& pr
             lst->setTextMatrix(row, 2, sources[i].text());
             lst->setTextMatrix(row, 3, outputs[i].text());
             lst->setTextMatrix(row, 4, QStringLiteral(" ") + QString::number(i + 1));
-            lst->setRowData(row, flags);
+            lst->setRowData(row, rowWord);
             lst->setRow(row);
             lst->setCol(1);
             lst->setCellPicture(picture);

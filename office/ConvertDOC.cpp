@@ -39,10 +39,9 @@ void ConvertDocumentTexts(OfficeDocument& document, ConversionFailures& failures
 
 }  // namespace
 
-bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode, bool bPhrase,
-                bool bB52GB, bool bL2R)
+bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags)
 {
-    SetConvertOption(bB52GB, bCode, bPhrase, bL2R);
+    SetConvertOption(flags);
     MousePointerKeeper hourglass(vbHourglass);
     progress.ShowStep(sSrc, 0);
     ConversionFailures failures;

@@ -140,10 +140,9 @@ void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst
 
 }  // namespace
 
-bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode, bool bPhrase,
-                bool bB52GB, bool bL2R)
+bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags)
 {
-    SetConvertOption(bB52GB, bCode, bPhrase, bL2R);
+    SetConvertOption(flags);
     progress.ShowStep(sSrc, 0);
     ConversionFailures failures;
     if (IsOneFile(sSrc, sDst)) {

@@ -177,10 +177,9 @@ void TransSheetName(OfficeDocument& book, int sheet, Failures& failures)
 
 }  // namespace
 
-bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst, bool bCode, bool bPhrase,
-                bool bB52GB, bool bL2R)
+bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConvFlags flags)
 {
-    SetConvertOption(bB52GB, bCode, bPhrase, bL2R);
+    SetConvertOption(flags);
     progress.ShowStep(sSrc, 0);
     Failures failures;
     if (IsOneFile(sSrc, sDst)) {

@@ -1,8 +1,8 @@
 #pragma once
-// The program's one office process, shared by every kind of document and by the
-// word-processor operations. Started on first use, restarted when it died; it ends when the
-// last kind that holds it quits, after a while without use when nothing holds it, and at the
-// latest when the program ends.
+// The program's one office process, shared by every kind of document and by the Word 97
+// copy. Started on first use, restarted when it died; it ends when the last kind that holds
+// it quits, after a while without use when nothing holds it, and at the latest when the
+// program ends.
 #include "platform/office/OfficeSuite.h"
 
 namespace office_session {

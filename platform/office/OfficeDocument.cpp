@@ -1,5 +1,6 @@
 #include "platform/office/OfficeDocument.h"
 
+#include "platform/ReplaceFile.h"
 #include "platform/office/ShapeTypes.h"
 #include "platform/office/UnoSession.h"
 
@@ -26,7 +27,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace office {
 
@@ -144,26 +144,6 @@ void OfficeDocument::Close()
     m_impl->component.clear();
 }
 
-namespace {
-
-// A stored document gets the permissions of the file it replaces, or those a new file of cp
-// gets (0666 less the umask), not the private ones of its temporary file.
-bool GiveOutputMode(const QString& temporary, const QString& target)
-{
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    return ::chmod(QFile::encodeName(temporary).constData(), mode) == 0;
-}
-
-} // namespace
-
 OperationArguments OperationOn(OfficeDocument::Impl& document, const char* operation, const OperationArguments& arguments)
 {
     OperationArguments named(arguments.getLength() + 2);
@@ -201,8 +181,11 @@ void OfficeDocument::StoreAs(const QString& path, const QString& filterName)
         QFile::remove(temporaryPath);
         throw;
     }
-    if (QFileInfo(temporaryPath).size() == 0 || !GiveOutputMode(temporaryPath, target.absoluteFilePath()) ||
-        std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    // The stored document takes the mode and owner of the file it replaces, or the mode of a
+    // new file of cp (0666 less the umask), not its temporary's private one.
+    if (QFileInfo(temporaryPath).size() == 0 ||
+        ReplaceFile(QFile::encodeName(temporaryPath), QFile::encodeName(target.absoluteFilePath()),
+                    NewFileModeLessUmask()) != 0) {
         QFile::remove(temporaryPath);
         throw OfficeError(OfficeFailure::StoreFailed, QStringLiteral("Cannot write ") + path);
     }

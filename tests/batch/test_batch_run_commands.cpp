@@ -51,7 +51,7 @@ private slots:
         });
         script.answer(vbOK);
         timer.start();
-        ExecuteDocConv(grid, true, true, false, false);
+        ExecuteDocConv(grid, ConvFlags{true, true, false, false});
         timer.stop();
         QVERIFY(sent > 0);
         QCOMPARE(grid->Rows(), 5);

@@ -4,7 +4,6 @@
 #include "batch/BatchRuns.h"
 #include "core/FileGrid.h"
 #include "batch/FileList.h"
-#include "batch/RtfModeFlags.h"
 #include "common/TestMain.h"
 #include "core/BatchRunning.h"
 #include "core/Err.h"
@@ -57,12 +56,12 @@ private slots:
         f.makeFile(QStringLiteral("s/site/sub/a.htm"), Gb(QStringLiteral("<p>头发</p>")));
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstHtml"));
         RunFixture::setOutput(true, f.path(QStringLiteral("out")));
-        FileListPopulateHtml(grid.get(), f.path(QStringLiteral("s/site")), gcolHtmlExt, gcolWordExt, false, true,
-                             true, false, true);
+        FileListPopulateHtml(grid.get(), f.path(QStringLiteral("s/site")), gcolHtmlExt, gcolWordExt,
+                             ConvFlags{true, true, false, false}, true);
         QCOMPARE(grid->Rows(), 5);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(f.read(QStringLiteral("out/index.htm")), Big5(kIndexBig5));
         QCOMPARE(f.read(QStringLiteral("out/logo.gif")), gif);
         QVERIFY(QFileInfo(f.path(QStringLiteral("out/sub"))).isDir());
@@ -102,7 +101,7 @@ private slots:
         AddRow(grid.get(), input, output, FileRowText | FileRowAddTag);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(RowFailed(*grid, 1));
         QVERIFY(RowProcessed(*grid, 1));
         QCOMPARE(f.read(QStringLiteral("s/index.htm")), original);
@@ -147,7 +146,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/c.gif"), "GIF"), f.path(QStringLiteral("out/c.gif")), 0);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteDocConv(grid.get(), true, true, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(!RowFailed(*grid, 1));
         QVERIFY(RowFailed(*grid, 2));
         QVERIFY(!RowFailed(*grid, 3));
@@ -295,7 +294,7 @@ private slots:
         gvPrjFile = QStringLiteral("/p/x.wpp");
         ModalScript modal;
         modal.answer(vbOK);
-        QVERIFY(ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false));
+        QVERIFY(ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false));
         QCOMPARE(f.read(QStringLiteral("out/a.txt")), Big5(QStringLiteral("軟體")));
         QVERIFY(f.read(QStringLiteral("out/sub/b.htm")).contains(Big5(QStringLiteral("滑鼠"))));
         QVERIFY(f.read(QStringLiteral("out/sub/b.htm")).contains("charset=big5"));
@@ -326,7 +325,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("in/")), f.path(QStringLiteral("out/")), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(f.tree(QStringLiteral("out")), QStringList{"a.txt"});
     }
 
@@ -348,7 +347,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("in")), f.path(QStringLiteral("out")), word);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(f.read(QStringLiteral("out/a.htm")).contains("charset=big5"), tagged);
     }
 
@@ -370,7 +369,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("good")), f.path(QStringLiteral("out4")), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         for (int r = 1; r <= 5; ++r)
             QVERIFY2(RowFailed(*grid, r), qPrintable(QString::number(r)));
         QVERIFY(!RowFailed(*grid, 6));
@@ -388,7 +387,7 @@ private slots:
         gbRunLog = true;
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstPath"));
         ModalScript modal;
-        QVERIFY(!ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false));
+        QVERIFY(!ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false));
         QCOMPARE(modal.asked().size(), 0);
         QCOMPARE(f.runLog(), QByteArray("<missing>"));
     }
@@ -405,7 +404,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/c.gif"), "GIF"), f.path(QStringLiteral("out/c.gif")), 0);
         ModalScript modal;
         modal.answer(vbOK).answer(vbOK);
-        ExecuteDocConv(grid.get(), true, true, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(f.read(QStringLiteral("out/a.txt")), Big5(QStringLiteral("軟體")));
         QCOMPARE(f.read(QStringLiteral("out/c.gif")), QByteArray("GIF"));
         QVERIFY(RowFailed(*grid, 2));
@@ -423,7 +422,7 @@ private slots:
         AddRow(folders.get(), f.path(QStringLiteral("tree")), f.path(QStringLiteral("treeout")), FileRowText);
         ModalScript second;
         second.answer(vbOK);
-        ExecutePathConv(folders.get(), true, true, false, false, gcolHtmlExt, true, true);
+        ExecutePathConv(folders.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, true);
         QVERIFY(RowFailed(*folders, 1));
         QCOMPARE(f.tree(QStringLiteral("treeout")), QStringList{"a.txt"});
     }
@@ -440,8 +439,7 @@ private slots:
         Office().ExitExcelApp = [&] { steps << QStringLiteral("quit"); ++excelQuits; };
         Office().InitPowerPointApp = [&] { ++pptStarts; return true; };
         Office().ExitPowerPointApp = [&] { steps << QStringLiteral("quit"); ++pptQuits; };
-        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, bool, bool,
-                                                      bool, bool) {
+        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, ConvFlags) {
             steps << QStringLiteral("convert");
             WriteFileBytes(out, "converted");
             return true;
@@ -454,7 +452,7 @@ private slots:
         AddRow(folders.get(), f.path(QStringLiteral("tree")), f.path(QStringLiteral("treeout")), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(folders.get(), true, true, false, false, gcolHtmlExt, true, true);
+        ExecutePathConv(folders.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, true);
         QCOMPARE(excelStarts, 2);
         QCOMPARE(excelQuits, 1);
         QCOMPARE(pptStarts, 1);
@@ -485,9 +483,9 @@ private slots:
         ModalScript modal;
         modal.answer(vbOK);
         if (excel)
-            ExecuteXlsConv(grid.get(), true, true, false, false);
+            ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         else
-            ExecutePPTConv(grid.get(), true, true, false, false);
+            ExecutePPTConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(!RowProcessed(*grid, 1));
         if (scheduled) {
             QCOMPARE(modal.asked().size(), 0);
@@ -508,7 +506,7 @@ private slots:
         Office().ExitExcelApp = [] {};
         QList<int> bar;
         QStringList counts;
-        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, bool, bool, bool, bool) {
+        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, ConvFlags) {
             bar << progress.ProgressBar1->value();
             counts << progress.ProgressBar1->text();
             progress.ShowStep(in, 50);
@@ -522,7 +520,7 @@ private slots:
                    FileRowExcel);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteXlsConv(grid.get(), true, true, false, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(bar, (QList<int>{0, 16, 33, 50, 66, 83}));
         QCOMPARE(counts, (QStringList{"0 / 3", "1 / 3", "2 / 3"}));
     }
@@ -572,7 +570,7 @@ private slots:
         Office().ExitExcelApp = [&] { ++quit; };
         QList<int> bar;
         QStringList shown;
-        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, bool, bool, bool, bool) {
+        Office().ConvertXLS = [&](DlgProgress& progress, const QString& in, const QString& out, ConvFlags) {
             bar << progress.ProgressBar1->value();
             shown << progress.labFile->text();
             if (in.endsWith(QLatin1String("bad.xls")))
@@ -585,7 +583,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/bad.xls"), "X"), f.path(QStringLiteral("out/bad.xls")), FileRowExcel);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteXlsConv(grid.get(), true, true, false, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(started, 1);
         QCOMPARE(quit, 1);
         // The bar shows the share of rows handled before each row; the label the row's input.
@@ -604,7 +602,7 @@ private slots:
         RunFixture f;
         QString seenOutput;
         Office().InitWordApp = [] { return true; };
-        Office().ConvertDOC = [&](DlgProgress&, const QString&, const QString& output, bool, bool, bool, bool) {
+        Office().ConvertDOC = [&](DlgProgress&, const QString&, const QString& output, ConvFlags) {
             seenOutput = output;
             return false;
         };
@@ -613,7 +611,7 @@ private slots:
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/b.doc"), "DOC"), f.path(QStringLiteral("out/b.doc")), FileRowWord);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteDocConv(grid.get(), true, true, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(seenOutput, f.path(QStringLiteral("out/b.doc")));
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(f.read(QStringLiteral("out/b.doc.wpc")), QByteArray("keep"));
@@ -636,9 +634,9 @@ private slots:
             if (!gbBatchRunning)
                 return;
             sawRunning = true;
-            FileListDropFiles(grid.get(), {f.makeFile(QStringLiteral("late/x.txt"))}, gcolTextExt, gcolWordExt, false,
-                              true, true, false, false);
-            DirListAdd(grid.get(), f.path(QStringLiteral("late")), false, true, true, false, false);
+            FileListDropFiles(grid.get(), {f.makeFile(QStringLiteral("late/x.txt"))}, gcolTextExt, gcolWordExt,
+                              ConvFlags{true, true, false, false}, false);
+            DirListAdd(grid.get(), f.path(QStringLiteral("late")), ConvFlags{true, true, false, false}, false);
             grid->setRow(1);
             grid->setRowSel(2);
             FileListDeleteRows(grid.get(), vbKeyDelete, 0);
@@ -646,7 +644,7 @@ private slots:
         timer.start();
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         timer.stop();
         QVERIFY(sawRunning);
         QCOMPARE(grid->Rows(), 4);
@@ -655,54 +653,24 @@ private slots:
     }
 
     // The stand-in: detections False (a test can set them), starts and converters False, the
-    // Word procedures raise run-time error 429.
+    // Word 97 copy raises run-time error 429.
     void officeStandIn()
     {
         RunFixture f;
         OfficeServices& office = Office();
         QVERIFY(!office.DetectWord() && !office.DetectExcel() && !office.DetectPowerPoint());
         QVERIFY(!office.InitWordApp() && !office.InitExcelApp() && !office.InitPowerPointApp());
-        QVERIFY(!office.ConvertDOC(dlgProgress(), "/a", "/b", true, true, false, false));
+        QVERIFY(!office.ConvertDOC(dlgProgress(), "/a", "/b", ConvFlags{true, true, false, false}));
         UnloadForm<DlgProgress>();
         office.DetectWord = [] { return true; };
         QVERIFY(Office().DetectWord());
         try {
-            office.WordSaveAsRtf(QStringLiteral("/a.doc"), QStringLiteral("/a.rtf"));
+            office.WordSaveAsWord8(QStringLiteral("/a.rtf"), QStringLiteral("/a.doc"));
             QFAIL("no failure raised");
         } catch (const RuntimeError& e) {
             QCOMPARE(e.number(), 429);
             QCOMPARE(e.description(), QStringLiteral("Office document conversion is not available"));
         }
-    }
-
-    // The RTF mode and flags of the four conversion flags.
-    void rtfModeFlags_data()
-    {
-        QTest::addColumn<bool>("bCode");
-        QTest::addColumn<bool>("bPhrase");
-        QTest::addColumn<bool>("bB52GB");
-        QTest::addColumn<bool>("bL2R");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("flags");
-        QTest::newRow("T to S, vocabulary") << true << true << true << false << 1 << 1;
-        QTest::newRow("S to T, vocabulary") << true << true << false << true << 0 << 256;
-        QTest::newRow("S to T, code only") << true << false << false << false << 0 << 0;
-        QTest::newRow("Traditional text toward Simplified") << false << true << true << true << 2 << 1;
-        QTest::newRow("Traditional text toward Traditional") << false << true << true << false << 2 << 256;
-        QTest::newRow("Simplified text toward Simplified") << false << true << false << true << 3 << 1;
-        QTest::newRow("Simplified text, nothing") << false << false << false << true << 3 << 0;
-    }
-    void rtfModeFlags()
-    {
-        QFETCH(bool, bCode);
-        QFETCH(bool, bPhrase);
-        QFETCH(bool, bB52GB);
-        QFETCH(bool, bL2R);
-        QFETCH(int, mode);
-        QFETCH(int, flags);
-        const RtfMode m = RtfModeFlags(bCode, bPhrase, bB52GB, bL2R);
-        QCOMPARE(int(m.mode), mode);
-        QCOMPARE(int(m.flags), flags);
     }
 
     // A 0-byte input gives a 0-byte output.

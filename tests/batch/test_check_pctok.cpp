@@ -157,7 +157,7 @@ private slots:
         QVERIFY(!enabledAtStart);
         QVERIFY(!enabledAtEnd);
         QVERIFY(main.isEnabled());
-        QVERIFY(w.bPhrase);
+        QVERIFY(w.flags.bPhrase);
         const QString output = grid->TextMatrix(1, 3);
         QCOMPARE(QString::fromUtf8(ReadFileBytes(output)).remove(QChar(0xFEFF)), QStringLiteral("軟體\r\n"));
         QCOMPARE(script.unexpected(), 0);

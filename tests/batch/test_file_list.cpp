@@ -33,19 +33,19 @@ void RunFiller(const QString& filler, FlexGrid* grid, const QStringList& inputs,
 {
     const ListPair lists = ListsOf(grid->Name());
     if (filler == QLatin1String("drop"))
-        FileListDropFiles(grid, inputs, lists.first, lists.second, f[0], f[1], f[2], f[3], f[4]);
+        FileListDropFiles(grid, inputs, lists.first, lists.second, ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else if (filler == QLatin1String("html"))
-        FileListPopulateHtml(grid, inputs.value(0), lists.first, lists.second, f[0], f[1], f[2], f[3], f[4]);
+        FileListPopulateHtml(grid, inputs.value(0), lists.first, lists.second, ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else if (filler == QLatin1String("doc"))
-        FileListPopulateDoc(grid, inputs, lists.first, lists.second, f[0], f[1], f[2], f[3], f[4]);
+        FileListPopulateDoc(grid, inputs, lists.first, lists.second, ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else if (filler == QLatin1String("files4"))
-        FileListPopulateFiles4(grid, inputs, lists.first, lists.second, f[0], f[1], f[2], f[3], f[4]);
+        FileListPopulateFiles4(grid, inputs, lists.first, lists.second, ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else if (filler == QLatin1String("files5"))
-        FileListPopulateFiles5(grid, inputs, lists.first, lists.second, f[0], f[1], f[2], f[3], f[4]);
+        FileListPopulateFiles5(grid, inputs, lists.first, lists.second, ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else if (filler == QLatin1String("dirAdd"))
-        DirListAdd(grid, inputs.value(0), f[0], f[1], f[2], f[3], f[4]);
+        DirListAdd(grid, inputs.value(0), ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else if (filler == QLatin1String("dirDrop"))
-        DirListDDropAdd(grid, inputs, lists.first, lists.second, f[0], f[1], f[2], f[3], f[4]);
+        DirListDDropAdd(grid, inputs, lists.first, lists.second, ConvFlags{f[1], f[2], f[0], f[3]}, f[4]);
     else
         QFAIL("unknown filler");
 }
@@ -317,9 +317,9 @@ private slots:
         const QString input = fx.makeFile(QStringLiteral("w/report.txt"));
         BatchFixture::setOutput(!strDir.isEmpty(), Rooted(fx, strDir));
         auto g = MakeEmptyFileGrid();
-        FileListPopulateDoc(g.get(), { input }, gcolTextExt, gcolWordExt, false, false, false, false, false);
-        FileListDropFiles(g.get(), { input }, gcolTextExt, gcolWordExt, false, false, false, false, false);
-        FileListDropFiles(g.get(), { input }, gcolTextExt, gcolWordExt, false, false, false, false, false);
+        FileListPopulateDoc(g.get(), { input }, gcolTextExt, gcolWordExt, ConvFlags{false, false, false, false}, false);
+        FileListDropFiles(g.get(), { input }, gcolTextExt, gcolWordExt, ConvFlags{false, false, false, false}, false);
+        FileListDropFiles(g.get(), { input }, gcolTextExt, gcolWordExt, ConvFlags{false, false, false, false}, false);
         QStringList shown;
         for (int r = 1; r < g->Rows(); ++r)
             shown << g->TextMatrix(r, 3);
@@ -356,8 +356,8 @@ private slots:
         FlexGrid narrow;
         narrow.setCols(2);
         narrow.setRows(1);
-        DirListAdd(&narrow, fx.root(), false, false, false, false, false);
-        DirListDDropAdd(&narrow, { fx.root() }, gcolHtmlExt, gcolNoExt, false, false, false, false, false);
+        DirListAdd(&narrow, fx.root(), ConvFlags{false, false, false, false}, false);
+        DirListDDropAdd(&narrow, { fx.root() }, gcolHtmlExt, gcolNoExt, ConvFlags{false, false, false, false}, false);
         QCOMPARE(fx.errorRecords(QStringLiteral("DirListAdd")), 1);
         QCOMPARE(fx.errorRecords(QStringLiteral("DirListDDropAdd")), 1);
         QVERIFY(narrow.Redraw());
@@ -370,9 +370,9 @@ private slots:
         fx.makeFile(QStringLiteral("src/site/index.htm"));
         BatchFixture::setOutput(true, fx.path(QStringLiteral("new/out")));
         auto g = MakeEmptyFileGrid(QStringLiteral("lstHtml"));
-        FileListPopulateHtml(g.get(), fx.path(QStringLiteral("src/site")), gcolHtmlExt, gcolNoExt, false, false, false,
-            false, true);
-        DirListAdd(g.get(), fx.path(QStringLiteral("src")), false, false, false, false, true);
+        FileListPopulateHtml(g.get(), fx.path(QStringLiteral("src/site")), gcolHtmlExt, gcolNoExt,
+                             ConvFlags{false, false, false, false}, true);
+        DirListAdd(g.get(), fx.path(QStringLiteral("src")), ConvFlags{false, false, false, false}, true);
         QCOMPARE(g->Rows(), 3);
         QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("new"))));
     }

@@ -84,7 +84,7 @@ private slots:
         bool ok = false;
         w.GetConvSetting(ok);
         QVERIFY(ok);
-        QCOMPARE((QList<bool>{w.bCode, w.bPhrase, w.bB52GB, w.bL2R}), flags);
+        QCOMPARE((QList<bool>{w.flags.bCode, w.flags.bPhrase, w.flags.bB52GB, w.flags.bL2R}), flags);
         fx.stop();
     }
 
@@ -126,10 +126,10 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(int(w.nIOD), nIOD);
         QCOMPARE(int(w.nIOP), nIOP);
-        QVERIFY(w.bCode);
-        QCOMPARE(w.bB52GB, in < 2);
-        QCOMPARE(w.bPhrase, nIOP != 0);
-        QCOMPARE(w.bL2R, nIOP != 2);
+        QVERIFY(w.flags.bCode);
+        QCOMPARE(w.flags.bB52GB, in < 2);
+        QCOMPARE(w.flags.bPhrase, nIOP != 0);
+        QCOMPARE(w.flags.bL2R, nIOP != 2);
         fx.stop();
     }
 

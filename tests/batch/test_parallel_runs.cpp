@@ -72,9 +72,9 @@ enum class Window { Html, Spec, Doc };
 void RunWindow(Window window, FlexGrid* grid)
 {
     switch (window) {
-    case Window::Html: ExecuteHtmlConv(grid, true, true, false, false); break;
+    case Window::Html: ExecuteHtmlConv(grid, ConvFlags{true, true, false, false}); break;
     case Window::Spec: ExecuteSpecConv(grid, 3, 1); break;
-    case Window::Doc: ExecuteDocConv(grid, true, true, false, false); break;
+    case Window::Doc: ExecuteDocConv(grid, ConvFlags{true, true, false, false}); break;
     }
 }
 
@@ -169,11 +169,11 @@ private slots:
         }
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QDir().mkpath(f.path(QStringLiteral("serial")));
         for (int n = 0; n < inputs.size(); ++n) {
             const QString serial = f.path(QStringLiteral("serial/%1").arg(n));
-            ConvertTextFile(inputs[n], serial, true, true, false, false, n % 3 == 0 ? -1 : 0);
+            ConvertTextFile(inputs[n], serial, ConvFlags{true, true, false, false}, n % 3 == 0 ? -1 : 0);
             if (n == 23) {
                 // Row 24 writes the output of row 1 of the same run: it fails, row 1's stays.
                 QVERIFY(RowFailed(*grid, n + 1));
@@ -210,7 +210,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("tree")), f.path(QStringLiteral("out")), FileRowAddTag);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         PathCollection files;
         FindAllFiles(f.path(QStringLiteral("tree")), files);
         QStringList failing;
@@ -226,7 +226,8 @@ private slots:
             if (file.endsWith(QLatin1String(".gif")))
                 CopyUnchanged(file, serial);
             else
-                ConvertTextFile(file, serial, true, true, false, false, file.endsWith(QLatin1String(".htm")) ? -1 : 0);
+                ConvertTextFile(file, serial, ConvFlags{true, true, false, false},
+                                file.endsWith(QLatin1String(".htm")) ? -1 : 0);
             QCOMPARE(f.read(output), f.read(serial));
         }
         QCOMPARE(failing.size(), 2);
@@ -274,7 +275,7 @@ private slots:
         });
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(early, QStringList());
         QCOMPARE(checked, total - 1);
         QVERIFY(!RowFailed(*grid, 1));

@@ -97,13 +97,13 @@ private slots:
         f.makeFile(QStringLiteral("T/docs1/a.txt"), "the user's own file");
         const QStringList before = Hashes(f.path(QStringLiteral("T/docs1")));
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstPath"));
-        DirListAdd(grid.get(), f.path(QStringLiteral("T/docs")), false, true, false, false, true);
-        DirListAdd(grid.get(), f.path(QStringLiteral("T/docs")), false, true, false, false, true);
+        DirListAdd(grid.get(), f.path(QStringLiteral("T/docs")), ConvFlags{true, false, false, false}, true);
+        DirListAdd(grid.get(), f.path(QStringLiteral("T/docs")), ConvFlags{true, false, false, false}, true);
         QCOMPARE(RowTexts(*grid), (QStringList{f.path("T/docs") + " -> " + f.path("T/docs2"),
                                                f.path("T/docs") + " -> " + f.path("T/docs3")}));
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(Hashes(f.path(QStringLiteral("T/docs1"))), before);
         QCOMPARE(f.read(QStringLiteral("T/docs2/a.txt")), Big5(kTraditional));
     }
@@ -117,12 +117,12 @@ private slots:
         f.makeFile(QStringLiteral("y/site/a.txt"), Gb(QStringLiteral("鼠标")));
         auto grid = MakeEmptyFileGrid(QStringLiteral("lstPath"));
         DirListDDropAdd(grid.get(), {f.path(QStringLiteral("x/site")), f.path(QStringLiteral("y/site"))}, gcolHtmlExt,
-                        gcolNoExt, false, true, false, false, true);
+                        gcolNoExt, ConvFlags{true, false, false, false}, true);
         QCOMPARE(grid->TextMatrix(1, 3), f.path(QStringLiteral("out/site")));
         QCOMPARE(grid->TextMatrix(2, 3), f.path(QStringLiteral("out/site1")));
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QCOMPARE(f.read(QStringLiteral("out/site/a.txt")), Big5(kTraditional));
         QCOMPARE(f.read(QStringLiteral("out/site1/a.txt")), Big5(QStringLiteral("滑鼠")));
     }
@@ -135,12 +135,12 @@ private slots:
         const QString input = f.makeFile(QStringLiteral("in/a.txt"), Gb(kSimplified));
         const QString earlier = f.makeFile(QStringLiteral("out/a.txt"), "last week's output");
         auto grid = MakeEmptyFileGrid();
-        FileListPopulateDoc(grid.get(), {input}, gcolTextExt, gcolWordExt, false, true, true, false, false);
+        FileListPopulateDoc(grid.get(), {input}, gcolTextExt, gcolWordExt, ConvFlags{true, true, false, false}, false);
         QCOMPARE(grid->TextMatrix(1, 3), earlier);
         ModalScript modal;
         modal.answer(vbOK);
         FileListPopulateDoc(grid.get(), {earlier, f.path(QStringLiteral("out/./a.txt"))}, gcolTextExt, gcolWordExt,
-                            false, true, true, false, false);
+                            ConvFlags{true, true, false, false}, false);
         QCOMPARE(grid->Rows(), 2);
         QCOMPARE(modal.asked().size(), 1);
         QVERIFY(modal.messages().first().contains(earlier));
@@ -212,7 +212,7 @@ private slots:
         AddRow(grid.get(), c, f.path(QStringLiteral("out/c.txt")), FileRowText);     // converts
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(Hashes(f.path(QStringLiteral("w"))), before);
         QVERIFY(RowFailed(*grid, 1));
         QVERIFY(!RowFailed(*grid, 2));
@@ -247,7 +247,7 @@ private slots:
             AddRow(grid.get(), f.path(rows.at(k)), f.path(rows.at(k + 1)), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QVERIFY(RowFailed(*grid, failedRow));
         QCOMPARE(f.errorRecords(QStringLiteral("ExecutePathConv")), 1);
         QStringList after = Hashes(f.root());
@@ -273,7 +273,7 @@ private slots:
         AddRow(grid.get(), f.path(QStringLiteral("in")), output + QStringLiteral("/below"), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QVERIFY(RowFailed(*grid, 1));
         QVERIFY(RowFailed(*grid, 2));
         QCOMPARE(f.errorRecords(QStringLiteral("ExecutePathConv")), 2);
@@ -304,7 +304,7 @@ private slots:
         AddRow(grid.get(), input, output, 0);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(ReadFileBytes(output), QByteArray("last week's picture"));
         QCOMPARE(fs.names(), QStringList{QStringLiteral("pic.gif")});
@@ -347,7 +347,7 @@ private slots:
         AddRow(grid.get(), input, output, type);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         writer.join();
         ::close(watch);
         QVERIFY(RowFailed(*grid, 1));
@@ -375,7 +375,7 @@ private slots:
         AddRow(grid.get(), picture, kept, 0);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteHtmlConv(grid.get(), true, true, false, false);
+        ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
         QCOMPARE(ModeOf(f.path(QStringLiteral("out/a.txt"))), 0640);
         QCOMPARE(ModeOf(f.path(QStringLiteral("out/b.gif"))), 0640);
         QCOMPARE(ModeOf(kept), 0604);
@@ -400,7 +400,7 @@ private slots:
         QFETCH(int, type);
         RunFixture f;
         QStringList converted;
-        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, bool, bool, bool, bool) {
+        const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, ConvFlags) {
             converted << out;
             WriteFileBytes(out, "converted");
             return true;
@@ -418,11 +418,11 @@ private slots:
             ModalScript modal;
             modal.answer(vbOK);
             if (type == FileRowWord)
-                ExecuteDocConv(rows.get(), true, true, false, false);
+                ExecuteDocConv(rows.get(), ConvFlags{true, true, false, false});
             else if (type == FileRowExcel)
-                ExecuteXlsConv(rows.get(), true, true, false, false);
+                ExecuteXlsConv(rows.get(), ConvFlags{true, true, false, false});
             else
-                ExecutePPTConv(rows.get(), true, true, false, false);
+                ExecutePPTConv(rows.get(), ConvFlags{true, true, false, false});
         };
         run();
         QCOMPARE(converted, QStringList{fresh});
@@ -448,7 +448,7 @@ private slots:
         f.makeFile(QStringLiteral("out/book.xls.wpd"), "someone's file of an intermediate's name");
         Office().InitExcelApp = [] { return true; };
         Office().ExitExcelApp = [] {};
-        Office().ConvertXLS = [&](DlgProgress&, const QString&, const QString& out, bool, bool, bool, bool) {
+        Office().ConvertXLS = [&](DlgProgress&, const QString&, const QString& out, ConvFlags) {
             // The office is killed part way: its lock and temporary stay behind.
             WriteFileBytes(QFileInfo(out).path() + QStringLiteral("/.~lock.book.xls#"), "lock");
             WriteFileBytes(QFileInfo(out).path() + QStringLiteral("/lu12345.tmp"), "part");
@@ -459,7 +459,7 @@ private slots:
         AddRow(grid.get(), xls, f.path(QStringLiteral("out/book.xls")), FileRowExcel);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecuteXlsConv(grid.get(), true, true, false, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(f.tree(QStringLiteral("out")), (QStringList{".tezc-notes.txt", "book.xls.wpd", "lu77.tmp", "other.wpc"}));
         QCOMPARE(f.tree(QStringLiteral("in")), QStringList{"book.xls"});
@@ -481,7 +481,7 @@ private slots:
         AddRow(grid.get(), QFile::decodeName(in), QFile::decodeName(out), FileRowText);
         ModalScript modal;
         modal.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QVERIFY(!RowFailed(*grid, 1));
         QCOMPARE(ReadNative(out + "/\xb0\xa1.txt"), Big5(kTraditional));
         QCOMPARE(ReadNative(out + "/\xb0\xa1.gif"), QByteArray("GIF"));
@@ -497,7 +497,7 @@ private slots:
         WriteNative(in + "/\xb0\xa1.txt", Gb(QStringLiteral("鼠标")));
         ModalScript again;
         again.answer(vbOK);
-        ExecutePathConv(grid.get(), true, true, false, false, gcolHtmlExt, true, false);
+        ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(ReadNative(out + "/\xb0\xa1.txt"), Big5(QStringLiteral("滑鼠")));
         QCOMPARE(ReadNative(out + "/\xb0\xa1"), QByteArray("the user's"));

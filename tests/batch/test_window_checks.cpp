@@ -370,7 +370,7 @@ private slots:
             const int mode = item == 0 ? firstMode : secondMode;
             QCOMPARE(int(w.nIOD), convType);
             QCOMPARE(int(w.nIOP), mode);
-            QCOMPARE((QList<bool>{w.bCode, w.bPhrase, w.bB52GB, w.bL2R}),
+            QCOMPARE((QList<bool>{w.flags.bCode, w.flags.bPhrase, w.flags.bB52GB, w.flags.bL2R}),
                      (QList<bool>{true, mode != 0, in < 2, mode != 2}));
         }
     }
@@ -392,7 +392,8 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(int(w.nIOD), 0);
         QCOMPARE(int(w.nIOP), 1);
-        QCOMPARE((QList<bool>{w.bCode, w.bPhrase, w.bB52GB, w.bL2R}), (QList<bool>{true, true, true, true}));
+        QCOMPARE((QList<bool>{w.flags.bCode, w.flags.bPhrase, w.flags.bB52GB, w.flags.bL2R}),
+                 (QList<bool>{true, true, true, true}));
         w.cbPhraseConv->setCurrentIndex(1);
         w.cbOutput->setCurrentIndex(1); // still different scripts
         QCOMPARE(w.cbPhraseConv->currentIndex(), 0);

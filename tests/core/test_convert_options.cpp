@@ -66,7 +66,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, option);
         QFETCH(QString, font);
-        SetConvertOption(bB52GB, bCode, bPhrase, bL2R);
+        SetConvertOption(ConvFlags{bCode, bPhrase, bB52GB, bL2R});
         QCOMPARE(int(giConvType), type);
         QCOMPARE(int(giConvOption), option);
         QCOMPARE(gsConvFontName, font);
@@ -130,7 +130,7 @@ private slots:
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("输入.txt")), out = dir.filePath(QStringLiteral("输出.txt"));
         WriteFileBytes(in, input);
-        ConvertFileByFlags(in, out, bCode, bPhrase, bB52GB, bL2R, 0);
+        ConvertFileByFlags(in, out, ConvFlags{bCode, bPhrase, bB52GB, bL2R}, 0);
         QFile o(out);
         QVERIFY(o.open(QIODevice::ReadOnly));
         QCOMPARE(o.readAll(), expected);
@@ -141,7 +141,7 @@ private slots:
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("a.htm")), out = dir.filePath(QStringLiteral("b.htm"));
         WriteFileBytes(in, ToGB(QStringLiteral("<html><head></head><body>软件</body></html>")));
-        ConvertFileByFlags(in, out, true, true, false, false, -1);
+        ConvertFileByFlags(in, out, ConvFlags{true, true, false, false}, -1);
         QFile o(out);
         QVERIFY(o.open(QIODevice::ReadOnly));
         QVERIFY(o.readAll().contains("charset=big5"));

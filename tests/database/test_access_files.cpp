@@ -291,7 +291,7 @@ private slots:
         db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
         QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
         QCOMPARE(ErrorRecords(gsErrFile), 0);
-        SetConvertOption(db.bB52GB, db.bCode, db.bPhrase, db.bL2R);
+        SetConvertOption(db.flags);
         for (int r = 1; r < db.lstTables->Rows(); ++r) {
             const QString in = getTableName(db.lstTables->TextMatrix(r, 2));
             const QString out = getTableName(db.lstTables->TextMatrix(r, 3));

@@ -1,6 +1,6 @@
 // Office services without a running office: detection of a user's office, what the start,
-// the word-processor operations and the converters do when the office cannot be started or
-// the document is not there, and the names of RTF intermediates.
+// the Word 97 copy and the converters do when the office cannot be started or the document
+// is not there.
 #include "common/OfficeTestSupport.h"
 #include "common/TestMain.h"
 
@@ -222,21 +222,17 @@ private slots:
         QVERIFY(log.procedures().isEmpty());
     }
 
-    // The word-processor operations trap nothing: the failure reaches the caller, nothing
-    // is logged, and no output appears.
-    void wordOperationsFailTowardTheCaller_data()
+    // The Word 97 copy traps nothing: the failure reaches the caller, nothing is logged,
+    // and no output appears.
+    void word8CopyFailsTowardTheCaller_data()
     {
-        QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("inputExists");
         QTest::addColumn<int>("number");
-        for (const char* op : {"WordSaveAsRtf", "WordSaveAsWord8", "WordClearFindFormatting"}) {
-            QTest::addRow("%s, office not installed", op) << QString::fromLatin1(op) << true << errCannotCreateObject;
-            QTest::addRow("%s, document missing", op) << QString::fromLatin1(op) << false << errFileNotFound;
-        }
+        QTest::newRow("office not installed") << true << errCannotCreateObject;
+        QTest::newRow("document missing") << false << errFileNotFound;
     }
-    void wordOperationsFailTowardTheCaller()
+    void word8CopyFailsTowardTheCaller()
     {
-        QFETCH(QString, operation);
         QFETCH(bool, inputExists);
         QFETCH(int, number);
         OfficeNotInstalled notInstalled;
@@ -246,12 +242,8 @@ private slots:
         const QString output = dir.filePath(QStringLiteral("out.doc"));
         if (inputExists)
             QVERIFY(office_tests::WriteBytes(input, office_tests::RtfBody(QStringLiteral("正文"))));
-        const std::map<QString, std::function<void()>> operations{
-            {QStringLiteral("WordSaveAsRtf"), [&] { WordSaveAsRtf(input, output); }},
-            {QStringLiteral("WordSaveAsWord8"), [&] { WordSaveAsWord8(input, output); }},
-            {QStringLiteral("WordClearFindFormatting"), [&] { WordClearFindFormatting(input, true); }}};
         try {
-            operations.at(operation)();
+            WordSaveAsWord8(input, output);
             QFAIL("no failure reached the caller");
         } catch (const RuntimeError& e) {
             QCOMPARE(e.number(), number);
@@ -261,59 +253,6 @@ private slots:
         QVERIFY(log.procedures().isEmpty());
     }
 
-    void rtfCopyNeverReplacesItsSource_data()
-    {
-        QTest::addColumn<QString>("outputName");
-        QTest::newRow("same path") << QStringLiteral("in.doc");
-        QTest::newRow("through a dot folder") << QStringLiteral("./sub/../in.doc");
-        QTest::newRow("through a link") << QStringLiteral("link.doc");
-    }
-    void rtfCopyNeverReplacesItsSource()
-    {
-        QFETCH(QString, outputName);
-        QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
-        const QString input = dir.filePath(QStringLiteral("in.doc"));
-        const QByteArray bytes = office_tests::RtfBody(QStringLiteral("正文"));
-        QVERIFY(office_tests::WriteBytes(input, bytes));
-        QFile::link(input, dir.filePath(QStringLiteral("link.doc")));
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, WordSaveAsRtf(input, dir.filePath(outputName)));
-        QCOMPARE(office_tests::ReadBytes(input), bytes);
-    }
-
-    // Without loaded tables, or with an empty extra table, nothing is started or touched:
-    // the office here could not even start.
-    void vocabularyOperationsWithNothingToApplyStartNothing()
-    {
-        OfficeNotInstalled notInstalled;
-        QScopedValueRollback<int32_t> noTables(glPCTCount, 0);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("doc.doc"));
-        const QByteArray bytes = office_tests::RtfBody(QStringLiteral("软件"));
-        QVERIFY(office_tests::WriteBytes(file, bytes));
-        WordReplaceAllPhrases(file, true, true);
-        QCOMPARE(office_tests::ReadBytes(file), bytes);
-    }
-
-    void intermediateNamesNeverMeetAnExistingFile_data()
-    {
-        QTest::addColumn<QStringList>("existing");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("free") << QStringList{} << QStringLiteral("a.doc.wpc");
-        QTest::newRow("taken") << QStringList{QStringLiteral("a.doc.wpc")} << QStringLiteral("a.doc.1.wpc");
-        QTest::newRow("two taken") << QStringList{QStringLiteral("a.doc.wpc"), QStringLiteral("a.doc.1.wpc")}
-                                   << QStringLiteral("a.doc.2.wpc");
-    }
-    void intermediateNamesNeverMeetAnExistingFile()
-    {
-        QFETCH(QStringList, existing);
-        QFETCH(QString, expected);
-        QTemporaryDir dir;
-        for (const QString& name : existing)
-            QVERIFY(office_tests::WriteBytes(dir.filePath(name), "user's own"));
-        QCOMPARE(RtfIntermediatePath(dir.filePath(QStringLiteral("a.doc"))), dir.filePath(expected));
-    }
-
     // A converter whose output is its input converts nothing and writes a record.
     void convertersRefuseTheirOwnInput()
     {
@@ -321,9 +260,9 @@ private slots:
         QTemporaryDir dir;
         DlgProgress progress;
         const QString src = dir.filePath(QStringLiteral("a.doc"));
-        QVERIFY(!ConvertDOC(progress, src, src, true, true, true, true));
-        QVERIFY(!ConvertXLS(progress, src, src, true, true, true, true));
-        QVERIFY(!ConvertPPT(progress, src, src, true, true, true, true));
+        QVERIFY(!ConvertDOC(progress, src, src, ConvFlags{true, true, true, true}));
+        QVERIFY(!ConvertXLS(progress, src, src, ConvFlags{true, true, true, true}));
+        QVERIFY(!ConvertPPT(progress, src, src, ConvFlags{true, true, true, true}));
         QCOMPARE(log.procedures(), (QStringList{QStringLiteral("ConvertDOC"), QStringLiteral("ConvertXLS"),
                                                 QStringLiteral("ConvertPPT")}));
     }

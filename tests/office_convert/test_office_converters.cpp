@@ -300,7 +300,7 @@ private slots:
             QCOMPARE(CellTexts(source, 0), (QStringList{QStringLiteral("软件"), QStringLiteral("鼠\t标")}));
         }
         const QString output = newName(QStringLiteral(".xls"));
-        QVERIFY(ConvertXLS(dlgProgress(), xls, output, true, false, false, false));
+        QVERIFY(ConvertXLS(dlgProgress(), xls, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         QCOMPARE(Hash(xls), sourceHash);
 
@@ -368,7 +368,7 @@ private slots:
         ProgramOffice().Load(fods, DocumentKind::Spreadsheet).StoreAs(input, filter);
 
         const QString output = newName(QLatin1Char('.') + extension);
-        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("軟件"), QStringLiteral("數據庫"), QStringLiteral("abc")}));
@@ -388,7 +388,7 @@ private slots:
         const QString input = newName(QStringLiteral(".xlsx"));
         QVERIFY(QFile::copy(QFINDTESTDATA("data/threaded_comment.xlsx"), input));
         const QString output = newName(QStringLiteral(".xlsx"));
-        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), QStringList{QStringLiteral("軟件")});
@@ -405,7 +405,7 @@ private slots:
         const QString input = newName(QStringLiteral(".xlsx"));
         QVERIFY(QFile::copy(QFINDTESTDATA("data/tab_in_cell.xlsx"), input));
         const QString output = newName(QStringLiteral(".xlsx"));
-        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("軟件Hello\nWorld\t!"), QStringLiteral("鼠標")}));
@@ -418,7 +418,7 @@ private slots:
         office_tests::RunLogFile runLog;
         const QString input = QFINDTESTDATA("data/protected_sheet.xlsx");
         const QString output = newName(QStringLiteral(".xlsx"));
-        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("锁定的软件"), QStringLiteral("可寫的軟件")}));
@@ -435,7 +435,7 @@ private slots:
         office_tests::SheetLabelSteps shown(dlgProgress());
         const QString input = QFINDTESTDATA("data/chart_sheet.xlsx");
         const QString output = newName(QStringLiteral(".xlsx"));
-        QVERIFY(ConvertXLS(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         QCOMPARE(shown.texts(), (QStringList{QStringLiteral("Sheet(1)"), QStringLiteral("Sheet(2)"), QString()}));
         QCOMPARE(runLog.lines().filter(QStringLiteral("WorkBook")).value(0),
@@ -458,7 +458,7 @@ private slots:
         ProgramOffice().Load(fodp, DocumentKind::Presentation).StoreAs(ppt, QString::fromLatin1(office::kFilterPowerPoint97));
         const QByteArray sourceHash = Hash(ppt);
         const QString output = newName(QStringLiteral(".ppt"));
-        QVERIFY(ConvertPPT(dlgProgress(), ppt, output, true, false, false, false));
+        QVERIFY(ConvertPPT(dlgProgress(), ppt, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         QCOMPARE(Hash(ppt), sourceHash);
         office::OfficeDocument deck = ProgramOffice().Load(output, DocumentKind::Presentation);
@@ -477,7 +477,7 @@ private slots:
         const QString ppt = newName(QStringLiteral(".ppt"));
         ProgramOffice().Load(fodp, DocumentKind::Presentation).StoreAs(ppt, QString::fromLatin1(office::kFilterPowerPoint97));
         const QString output = newName(QStringLiteral(".ppt"));
-        QVERIFY(ConvertPPT(dlgProgress(), ppt, output, true, false, false, false));
+        QVERIFY(ConvertPPT(dlgProgress(), ppt, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument deck = ProgramOffice().Load(output, DocumentKind::Presentation);
         const QList<office::OfficeDocument::ChartTexts> charts = deck.SlideCharts(0);
@@ -496,7 +496,7 @@ private slots:
                                                      QStringLiteral("y"), QString()));
         const QByteArray sourceHash = Hash(xls);
         const QString alias = QFileInfo(xls).absolutePath() + QStringLiteral("/./") + QFileInfo(xls).fileName();
-        QVERIFY(!ConvertXLS(dlgProgress(), xls, alias, true, false, false, false));
+        QVERIFY(!ConvertXLS(dlgProgress(), xls, alias, ConvFlags{true, false, false, false}));
         QCOMPARE(Hash(xls), sourceHash);
         QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
     }
@@ -507,7 +507,7 @@ private slots:
         static const char kNotAWorkbook[] = "\xD0\xCF\x11\xE0 not a workbook at all";
         office_tests::WriteBytes(xls, QByteArray(kNotAWorkbook, sizeof kNotAWorkbook - 1));
         const QString output = newName(QStringLiteral(".xls"));
-        QVERIFY(!ConvertXLS(dlgProgress(), xls, output, true, false, false, false));
+        QVERIFY(!ConvertXLS(dlgProgress(), xls, output, ConvFlags{true, false, false, false}));
         QVERIFY(!QFile::exists(output));
         QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
     }
@@ -556,7 +556,7 @@ private slots:
         ModalScript modal;
         if (!scheduled)
             modal.answer(vbOK);
-        ExecuteXlsConv(&grid, true, false, false, false);
+        ExecuteXlsConv(&grid, ConvFlags{true, false, false, false});
         gbSchedRun = wasScheduled;
         QDir::setCurrent(cwd);
         QCOMPARE(modal.messages(), scheduled ? QStringList{} : QStringList{QStringLiteral("XLS文件转换\r\n运行退出！")});

@@ -11,6 +11,7 @@
 
 #include "app/Composition.h"
 #include "batch/BatchRuns.h"
+#include "core/ConvFlags.h"
 #include "core/FileRowFlags.h"
 #include "core/Globals.h"
 #include "core/LoadedTableList.h"
@@ -47,11 +48,6 @@ struct Item {
 struct Table {
     QList<Item> items;
     int32_t status = 1;
-};
-
-// The conversion flags as the Word window's two combos give them.
-struct Flags {
-    bool bCode, bPhrase, bB52GB, bL2R;
 };
 
 DocumentTexts EveryPlace(const QString& text, const QString& title)
@@ -108,7 +104,7 @@ struct ScheduledRun {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Flags)
+Q_DECLARE_METATYPE(ConvFlags)
 Q_DECLARE_METATYPE(QList<Table>)
 
 class TestConvertDoc : public QObject {
@@ -179,30 +175,30 @@ private slots:
     // the output font on every run, the row done, no intermediate left, no box when scheduled.
     void wordRunConvertsEveryPlace_data()
     {
-        QTest::addColumn<Flags>("flags");
+        QTest::addColumn<ConvFlags>("flags");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("converted");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("font");
         QTest::newRow("code and vocabulary toward Traditional")
-            << Flags{true, true, false, false} << QStringLiteral("软件和鼠标") << QStringLiteral("軟體和滑鼠")
+            << ConvFlags{true, true, false, false} << QStringLiteral("软件和鼠标") << QStringLiteral("軟體和滑鼠")
             << QStringLiteral("軟體") << QStringLiteral("細明體");
         QTest::newRow("code only toward Traditional")
-            << Flags{true, false, false, false} << QStringLiteral("软件和鼠标") << QStringLiteral("軟件和鼠標")
+            << ConvFlags{true, false, false, false} << QStringLiteral("软件和鼠标") << QStringLiteral("軟件和鼠標")
             << QStringLiteral("軟件") << QStringLiteral("細明體");
         QTest::newRow("code and vocabulary toward Simplified")
-            << Flags{true, true, true, true} << QStringLiteral("軟體和滑鼠") << QStringLiteral("软件和鼠标")
+            << ConvFlags{true, true, true, true} << QStringLiteral("軟體和滑鼠") << QStringLiteral("软件和鼠标")
             << QStringLiteral("软件") << QStringLiteral("宋体");
         QTest::newRow("vocabulary only, Simplified text toward Traditional usage")
-            << Flags{false, true, false, false} << QStringLiteral("软件和鼠标") << QStringLiteral("软体和滑鼠")
+            << ConvFlags{false, true, false, false} << QStringLiteral("软件和鼠标") << QStringLiteral("软体和滑鼠")
             << QStringLiteral("软体") << QStringLiteral("宋体");
         QTest::newRow("vocabulary only, Simplified text toward Simplified usage")
-            << Flags{false, true, false, true} << QStringLiteral("软体和滑鼠") << QStringLiteral("软件和鼠标")
+            << ConvFlags{false, true, false, true} << QStringLiteral("软体和滑鼠") << QStringLiteral("软件和鼠标")
             << QStringLiteral("软件") << QStringLiteral("宋体");
     }
     void wordRunConvertsEveryPlace()
     {
-        QFETCH(Flags, flags);
+        QFETCH(ConvFlags, flags);
         QFETCH(QString, text);
         QFETCH(QString, converted);
         QFETCH(QString, title);
@@ -224,7 +220,7 @@ private slots:
         {
             ScheduledRun scheduled(true);
             ModalScript modal;
-            ExecuteDocConv(grid.get(), flags.bCode, flags.bPhrase, flags.bB52GB, flags.bL2R);
+            ExecuteDocConv(grid.get(), flags);
             QCOMPARE(modal.asked().size(), 0);
         }
         QVERIFY(RowDone(*grid, 1));
@@ -265,7 +261,7 @@ private slots:
         }
         QTemporaryDir out;
         const QString output = out.filePath(QStringLiteral("a.doc"));
-        QVERIFY(ConvertDOC(dlgProgress(), doc, output, true, true, false, false));
+        QVERIFY(ConvertDOC(dlgProgress(), doc, output, ConvFlags{true, true, false, false}));
         const QString texts = ProgramOffice().Load(output, DocumentKind::Text).StoryTexts().join(QLatin1Char('|'));
         QVERIFY2(!texts.contains(QStringLiteral("软件")), qPrintable(texts));
         for (const QString& place : places)
@@ -294,7 +290,7 @@ private slots:
         const qsizetype places = Words(ProgramOffice().Load(doc, DocumentKind::Text)).size();
         QVERIFY(places >= 6);
         const QString output = newName(QStringLiteral(".doc"));
-        QVERIFY(ConvertDOC(dlgProgress(), doc, output, true, true, false, false));
+        QVERIFY(ConvertDOC(dlgProgress(), doc, output, ConvFlags{true, true, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument result = ProgramOffice().Load(output, DocumentKind::Text);
         QCOMPARE(Words(result), QStringList(places, converted));
@@ -326,7 +322,7 @@ private slots:
         const int32_t stmt = ghStmt;
         if (kind == QStringLiteral("library"))
             ghStmt = 0;
-        const bool converted = ConvertDOC(dlgProgress(), doc, output, true, true, false, false);
+        const bool converted = ConvertDOC(dlgProgress(), doc, output, ConvFlags{true, true, false, false});
         ghStmt = stmt;
         QVERIFY(!converted);
         QCOMPARE(Hash(doc), sourceHash);
@@ -372,7 +368,7 @@ private slots:
             ModalScript modal;
             if (!scheduled)
                 modal.answer(vbOK);
-            ExecuteDocConv(grid.get(), true, true, false, false);
+            ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
             QCOMPARE(modal.messages(), scheduled ? QStringList{} : QStringList{QStringLiteral("DOC文件转换\r\n运行退出！")});
             QCOMPARE(modal.unexpected(), 0);
         }
@@ -411,7 +407,7 @@ private slots:
         {
             ScheduledRun scheduled(true);
             ModalScript modal;
-            ExecuteDocConv(grid.get(), true, false, false, false);
+            ExecuteDocConv(grid.get(), ConvFlags{true, false, false, false});
             QCOMPARE(modal.asked().size(), 0);
         }
         office::OfficeSettings settings = office::DefaultOfficeSettings();

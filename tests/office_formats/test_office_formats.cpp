@@ -142,11 +142,11 @@ std::unique_ptr<FlexGrid> FilledGrid(const QString& window, const QStringList& f
     frmOutputSetting().opSelectDir = true;
     frmOutputSetting().strDir = outFolder;
     if (window == QLatin1String("lstDoc"))
-        FileListPopulateDoc(grid.get(), files, gcolTextExt, gcolWordExt, false, true, false, false, false);
+        FileListPopulateDoc(grid.get(), files, gcolTextExt, gcolWordExt, ConvFlags{true, false, false, false}, false);
     else if (window == QLatin1String("lstXls"))
-        FileListPopulateFiles4(grid.get(), files, gcolXlsExt, gcolTextExt, false, true, false, false, false);
+        FileListPopulateFiles4(grid.get(), files, gcolXlsExt, gcolTextExt, ConvFlags{true, false, false, false}, false);
     else
-        FileListPopulateFiles4(grid.get(), files, gcolPptExt, gcolTextExt, false, true, false, false, false);
+        FileListPopulateFiles4(grid.get(), files, gcolPptExt, gcolTextExt, ConvFlags{true, false, false, false}, false);
     return grid;
 }
 
@@ -252,11 +252,11 @@ private slots:
         const int starts = ProgramOffice().Starts();
         ModalScript modal;
         if (window == QLatin1String("lstDoc"))
-            ExecuteDocConv(grid.get(), true, false, false, false);
+            ExecuteDocConv(grid.get(), ConvFlags{true, false, false, false});
         else if (window == QLatin1String("lstXls"))
-            ExecuteXlsConv(grid.get(), true, false, false, false);
+            ExecuteXlsConv(grid.get(), ConvFlags{true, false, false, false});
         else
-            ExecutePPTConv(grid.get(), true, false, false, false);
+            ExecutePPTConv(grid.get(), ConvFlags{true, false, false, false});
         QCOMPARE(modal.unexpected(), 0);
         QCOMPARE(ProgramOffice().Starts(), starts + 1);
 
@@ -300,7 +300,7 @@ private slots:
         office_session::StopProgramOffice();
         const int starts = ProgramOffice().Starts();
         ModalScript modal;
-        QVERIFY(ExecutePathConv(&grid, true, false, false, false, gcolHtmlExt, true, true));
+        QVERIFY(ExecutePathConv(&grid, ConvFlags{true, false, false, false}, gcolHtmlExt, true, true));
         QCOMPARE(modal.unexpected(), 0);
         QCOMPARE(ProgramOffice().Starts(), starts + 1);
         QVERIFY(!ProgramOffice().IsRunning());
@@ -328,7 +328,7 @@ private slots:
 
         auto grid = FilledGrid(QStringLiteral("lstXls"), {input}, out);
         ModalScript modal;
-        ExecuteXlsConv(grid.get(), true, false, true, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, false, true, false});
         QCOMPARE(modal.unexpected(), 0);
         QCOMPARE(m_log->procedures(), QStringList());
         QCOMPARE(FilesUnder(out), QStringList{QStringLiteral("名簿.xls")});
@@ -357,7 +357,7 @@ private slots:
 
         auto grid = FilledGrid(QStringLiteral("lstXls"), inputs, out);
         ModalScript modal;
-        ExecuteXlsConv(grid.get(), true, false, false, false);
+        ExecuteXlsConv(grid.get(), ConvFlags{true, false, false, false});
         QCOMPARE(modal.unexpected(), 0);
         QCOMPARE(ProgramOffice().Starts(), starts);
         QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
@@ -395,7 +395,7 @@ private slots:
             grid.setRowData(r, FileRowWord);
         }
         ModalScript modal;
-        ExecuteHtmlConv(&grid, true, false, false, false);
+        ExecuteHtmlConv(&grid, ConvFlags{true, false, false, false});
         QCOMPARE(modal.unexpected(), 0);
         QCOMPARE(m_log->procedures(), QStringList());
         QCOMPARE(FilesUnder(out), (QStringList{QStringLiteral("a.docx"), QStringLiteral("b.doc")}));
@@ -452,20 +452,19 @@ private slots:
         OfficeServices& services = Office();
         const OfficeServices::Converter convert = services.ConvertDOC;
         long killedPid = 0;
-        services.ConvertDOC = [&](DlgProgress& progress, const QString& src, const QString& dst, bool bCode,
-                                  bool bPhrase, bool bB52GB, bool bL2R) {
+        services.ConvertDOC = [&](DlgProgress& progress, const QString& src, const QString& dst, ConvFlags flags) {
             if (dst != dying)
-                return convert(progress, src, dst, bCode, bPhrase, bB52GB, bL2R);
+                return convert(progress, src, dst, flags);
             killedPid = ProgramOffice().ProcessId();
             ProgramOffice().SetCallTimeout(std::chrono::milliseconds(1));
-            const bool converted = convert(progress, src, dst, bCode, bPhrase, bB52GB, bL2R);
+            const bool converted = convert(progress, src, dst, flags);
             ProgramOffice().SetCallTimeout(office::DefaultOfficeSettings().callTimeout);
             return converted;
         };
         office_session::StopProgramOffice();
         const int starts = ProgramOffice().Starts();
         ModalScript modal;
-        ExecuteDocConv(grid.get(), true, false, false, false);
+        ExecuteDocConv(grid.get(), ConvFlags{true, false, false, false});
         services.ConvertDOC = convert;
         QCOMPARE(modal.unexpected(), 0);
         QVERIFY(killedPid != 0);
@@ -499,13 +498,12 @@ private slots:
         int documents = 0;
         QString died;
         auto dyingSecond = [&](const OfficeServices::Converter& convert) {
-            return [&, convert](DlgProgress& progress, const QString& src, const QString& dst, bool bCode, bool bPhrase,
-                                bool bB52GB, bool bL2R) {
+            return [&, convert](DlgProgress& progress, const QString& src, const QString& dst, ConvFlags flags) {
                 if (++documents != 2)
-                    return convert(progress, src, dst, bCode, bPhrase, bB52GB, bL2R);
+                    return convert(progress, src, dst, flags);
                 died = QFileInfo(dst).fileName();
                 ProgramOffice().SetCallTimeout(std::chrono::milliseconds(1));
-                const bool converted = convert(progress, src, dst, bCode, bPhrase, bB52GB, bL2R);
+                const bool converted = convert(progress, src, dst, flags);
                 ProgramOffice().SetCallTimeout(office::DefaultOfficeSettings().callTimeout);
                 return converted;
             };
@@ -517,7 +515,7 @@ private slots:
         office_session::StopProgramOffice();
         const int starts = ProgramOffice().Starts();
         ModalScript modal;
-        QVERIFY(!ExecutePathConv(&grid, true, false, false, false, gcolHtmlExt, true, true));
+        QVERIFY(!ExecutePathConv(&grid, ConvFlags{true, false, false, false}, gcolHtmlExt, true, true));
         services.ConvertXLS = convertXls;
         services.ConvertPPT = convertPpt;
         QCOMPARE(modal.unexpected(), 0);

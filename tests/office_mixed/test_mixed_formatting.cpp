@@ -11,6 +11,7 @@
 #include "common/TestMain.h"
 
 #include "app/Composition.h"
+#include "core/ConvFlags.h"
 #include "core/ConvertOptions.h"
 #include "core/Globals.h"
 #include "core/dlgProgress.h"
@@ -30,10 +31,6 @@ using office_session::ProgramOffice;
 using PageKind = OfficeDocument::PageKind;
 
 namespace {
-
-struct Flags {
-    bool bCode, bPhrase, bB52GB, bL2R;
-};
 
 const char kNamespaces[] =
     "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -184,7 +181,7 @@ QStringList RunsOf(OfficeDocument& document, DocumentKind kind)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Flags)
+Q_DECLARE_METATYPE(ConvFlags)
 
 class TestMixedFormatting : public QObject {
     Q_OBJECT
@@ -238,16 +235,18 @@ private slots:
     void mixedFormattingKept_data()
     {
         QTest::addColumn<QString>("extension");
-        QTest::addColumn<Flags>("flags");
+        QTest::addColumn<ConvFlags>("flags");
         for (const char* ext : {"xls", "xlsx", "ppt", "pptx"}) {
-            QTest::addRow("%s, toward Traditional with vocabulary", ext) << QString::fromLatin1(ext) << Flags{true, true, false, false};
-            QTest::addRow("%s, characters only", ext) << QString::fromLatin1(ext) << Flags{true, false, false, false};
+            QTest::addRow("%s, toward Traditional with vocabulary", ext) << QString::fromLatin1(ext)
+                                                                  << ConvFlags{true, true, false, false};
+            QTest::addRow("%s, characters only", ext) << QString::fromLatin1(ext)
+                                                      << ConvFlags{true, false, false, false};
         }
     }
     void mixedFormattingKept()
     {
         QFETCH(QString, extension);
-        QFETCH(Flags, flags);
+        QFETCH(ConvFlags, flags);
         const QString input = fixture(extension);
         QVERIFY(!input.isEmpty());
         const DocumentKind kind = extension.startsWith(QLatin1String("xls")) ? DocumentKind::Spreadsheet : DocumentKind::Presentation;
@@ -270,13 +269,13 @@ private slots:
         QTemporaryDir out;
         const QString output = out.filePath(QStringLiteral("out.") + extension);
         const bool done = kind == DocumentKind::Spreadsheet
-                              ? ConvertXLS(dlgProgress(), input, output, flags.bCode, flags.bPhrase, flags.bB52GB, flags.bL2R)
-                              : ConvertPPT(dlgProgress(), input, output, flags.bCode, flags.bPhrase, flags.bB52GB, flags.bL2R);
+                              ? ConvertXLS(dlgProgress(), input, output, flags)
+                              : ConvertPPT(dlgProgress(), input, output, flags);
         QVERIFY2(done, qPrintable(m_log->records()));
         QCOMPARE(m_log->procedures(), QStringList{});
         QCOMPARE(Hash(input), inputHash);
 
-        SetConvertOption(flags.bB52GB, flags.bCode, flags.bPhrase, flags.bL2R);
+        SetConvertOption(flags);
         QStringList expected;
         for (const QString& text : sourceTexts)
             expected.append(ConvertUString(text, giConvType, giConvOption));

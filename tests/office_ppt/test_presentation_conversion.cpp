@@ -211,7 +211,7 @@ private slots:
         const QMetaObject::Connection watch =
             connect(progressBar, &QProgressBar::valueChanged, this, [&](int value) { bar.append(value); });
         const QString output = newName(QStringLiteral(".ppt"));
-        const bool converted = ConvertPPT(dlgProgress(), ppt, output, true, false, false, false);
+        const bool converted = ConvertPPT(dlgProgress(), ppt, output, ConvFlags{true, false, false, false});
         disconnect(watch);
         QVERIFY(converted);
         QCOMPARE(m_log->procedures(), QStringList{});
@@ -248,7 +248,7 @@ private slots:
         const int boxes = 450;
         const QString ppt = writePpt(FlatDeck(DeckTexts(), slides, boxes));
         const QString output = newName(QStringLiteral(".ppt"));
-        QVERIFY(ConvertPPT(dlgProgress(), ppt, output, true, false, false, false));
+        QVERIFY(ConvertPPT(dlgProgress(), ppt, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
         OfficeDocument deck = ProgramOffice().Load(output, DocumentKind::Presentation);
         QCOMPARE(deck.SlideCount(), slides);
@@ -289,7 +289,7 @@ private slots:
         const bool scheduled = gbSchedRun;
         gbSchedRun = true;
         ModalScript modal;
-        ExecutePPTConv(&grid, true, false, false, false);
+        ExecutePPTConv(&grid, ConvFlags{true, false, false, false});
         gbSchedRun = scheduled;
         QCOMPARE(modal.asked().size(), 0);
         const QList<bool> failed{false, true, false, true, true};

@@ -104,13 +104,13 @@ private slots:
         gbSchedRun = true;
         {
             ModalScript modal;
-            ExecutePPTConv(&grid, true, false, false, false);
+            ExecutePPTConv(&grid, ConvFlags{true, false, false, false});
             QCOMPARE(modal.asked().size(), 0);
         }
         gbSchedRun = scheduled;
         QCOMPARE(log.procedures(), QStringList());
 
-        SetConvertOption(false, true, false, false);
+        SetConvertOption(ConvFlags{true, false, false, false});
         const QString expected = ConvertUString(before, giConvType, giConvOption);
         QVERIFY(expected != before);
         {

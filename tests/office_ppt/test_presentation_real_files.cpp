@@ -136,7 +136,7 @@ private slots:
             deck.StoreAs(plain, office::StoreFilterFor(plain, deck.FilterName()));
         }
         const QString output = m_dir.filePath(QStringLiteral("out-") + file);
-        QVERIFY(ConvertPPT(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertPPT(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(m_log->procedures(), QStringList{});
 
         OfficeDocument before = ProgramOffice().Load(plain, DocumentKind::Presentation);
@@ -176,7 +176,7 @@ private slots:
         office_tests::SheetLabelSteps shown(dlgProgress());
         const QString input = QFINDTESTDATA("data/group_and_table.pptx");
         const QString output = m_dir.filePath(QStringLiteral("logged.pptx"));
-        QVERIFY(ConvertPPT(dlgProgress(), input, output, true, false, false, false));
+        QVERIFY(ConvertPPT(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
         QCOMPARE(shown.texts(), (QStringList{QStringLiteral("Slide(1)"), QString()}));
         const QStringList lines = runLog.lines();
         QCOMPARE(lines.filter(QStringLiteral("Presentation Opened:")).value(0), QStringLiteral("Presentation Opened:") + input + QStringLiteral(", SaveAs:") + output);

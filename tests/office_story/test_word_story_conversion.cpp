@@ -12,6 +12,7 @@
 #include "common/TestMain.h"
 
 #include "batch/BatchRuns.h"
+#include "core/ConvFlags.h"
 #include "core/ConvertOptions.h"
 #include "core/FileRowFlags.h"
 #include "core/Globals.h"
@@ -35,10 +36,6 @@ using office_session::ProgramOffice;
 using office_tests::RtfText;
 
 namespace {
-
-struct Flags {
-    bool bCode, bPhrase, bB52GB, bL2R;
-};
 
 const QString kMixedBold = QStringLiteral("软");
 const QString kMixedItalic = QStringLiteral("件");
@@ -109,7 +106,7 @@ QByteArray Hash(const QString& path)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Flags)
+Q_DECLARE_METATYPE(ConvFlags)
 
 class TestWordStoryConversion : public QObject {
     Q_OBJECT
@@ -149,21 +146,21 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("extension");
-        QTest::addColumn<Flags>("flags");
+        QTest::addColumn<ConvFlags>("flags");
         for (const char* ext : {"doc", "docx"}) {
             QTest::addRow("Word window, %s, toward Traditional with vocabulary", ext)
-                << QStringLiteral("Word") << QString::fromLatin1(ext) << Flags{true, true, false, false};
+                << QStringLiteral("Word") << QString::fromLatin1(ext) << ConvFlags{true, true, false, false};
             QTest::addRow("HTML window, %s, vocabulary only", ext)
-                << QStringLiteral("HTML") << QString::fromLatin1(ext) << Flags{false, true, false, false};
+                << QStringLiteral("HTML") << QString::fromLatin1(ext) << ConvFlags{false, true, false, false};
         }
         QTest::addRow("HTML window, doc, characters only") << QStringLiteral("HTML") << QStringLiteral("doc")
-                                                          << Flags{true, false, false, false};
+                                                          << ConvFlags{true, false, false, false};
     }
     void everyPlaceAsTheStringConversion()
     {
         QFETCH(QString, window);
         QFETCH(QString, extension);
-        QFETCH(Flags, flags);
+        QFETCH(ConvFlags, flags);
         const QString input = m_dir.filePath(QStringLiteral("in/a.") + extension);
         const QByteArray inputHash = Hash(input);
         QTemporaryDir out;
@@ -187,9 +184,9 @@ private slots:
             gbSchedRun = true;
             ModalScript modal;
             if (window == QLatin1String("Word"))
-                ExecuteDocConv(&grid, flags.bCode, flags.bPhrase, flags.bB52GB, flags.bL2R);
+                ExecuteDocConv(&grid, flags);
             else
-                ExecuteHtmlConv(&grid, flags.bCode, flags.bPhrase, flags.bB52GB, flags.bL2R);
+                ExecuteHtmlConv(&grid, flags);
             gbSchedRun = wasScheduled;
             QCOMPARE(modal.asked().size(), 0);
         }
@@ -199,7 +196,7 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("a.") + extension});
 
         // Expected: the library's string conversion of each paragraph with the run's flags.
-        SetConvertOption(flags.bB52GB, flags.bCode, flags.bPhrase, flags.bL2R);
+        SetConvertOption(flags);
         QStringList expected;
         for (const QString& text : sourceParagraphs)
             expected.append(text.isEmpty() ? text : ConvertUString(text, giConvType, giConvOption));
