@@ -57,7 +57,11 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             ConversionStep(failures, QStringLiteral("document text"), [&] { ConvertDocumentTexts(document, failures); });
             progress.ShowStep(sSrc, 50);
             if (!gsConvFontName.isEmpty())
-                ConversionStep(failures, QStringLiteral("fonts"), [&] { document.SetStoriesFont(gsConvFontName); });
+                ConversionStep(failures, QStringLiteral("fonts"), [&] {
+                    // A story the office cannot give the font to keeps its own; the run log names it.
+                    for (const QString& story : document.SetStoriesFont(gsConvFontName))
+                        WriteLog(QStringLiteral(" ..Font not set, story ") + story);
+                });
             progress.ShowStep(sSrc, 90);
             ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(document, failures); });
             progress.ShowStep(sSrc, 100);
@@ -75,10 +79,5 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
         QCoreApplication::processEvents();
         office_session::StopWhenIdle();
     }
-    if (failures.objects.isEmpty())
-        return true;
-    Err().Set(errAutomation, sSrc + QStringLiteral(" (output ") + sDst + QStringLiteral("): ") +
-                                 failures.objects.join(QStringLiteral("; ")));
-    ErrorLogQuiet(QStringLiteral("ConvertDOC"));
-    return false;
+    return Succeeded(failures, QStringLiteral("ConvertDOC"), sSrc + QStringLiteral(" (output ") + sDst + QStringLiteral(")"), FailureRecord::AskWhenAttended);
 }

@@ -147,12 +147,14 @@ int OfficeDocument::ReplaceInStories(const QList<std::pair<QString, QString>>& r
     });
 }
 
-void OfficeDocument::SetStoriesFont(const QString& fontName)
+QStringList OfficeDocument::SetStoriesFont(const QString& fontName)
 {
     RequireOpen(m_impl.get());
     m_impl->editsHeld = true;
-    RunOperation(*m_impl, "SetStoriesFont", QStringLiteral("Fonts of ") + Path(),
-                 Arguments({{"Font", css::uno::Any(ToOUString(fontName))}}));
+    return RunOperation(*m_impl, "SetStoriesFont", QStringLiteral("Fonts of ") + Path(),
+                        Arguments({{"Font", css::uno::Any(ToOUString(fontName))}}), [](const css::uno::Any& answer) {
+                            return ToQStringList(AnswerAs<css::uno::Sequence<rtl::OUString>>(answer));
+                        });
 }
 
 int OfficeDocument::ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert)
