@@ -4,7 +4,7 @@
 // is the library's conversion of the same view of the input; the changes keep their kind,
 // author and date, none is added, recording stays on, the comment keeps its author and no
 // comment is added; the built-in properties the conversion does not change come back as they
-// were.
+// were, and every built-in text property (keywords, company ... too) is converted.
 #include "common/OfficeTestSupport.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/RtfDocuments.h"
@@ -172,6 +172,42 @@ private slots:
         QCOMPARE(QString::fromUtf8(core), QString::fromUtf8(expectedCore));
         OfficeDocument result = ProgramOffice().Load(output, DocumentKind::Text);
         QCOMPARE(result.TextProperties().value(0), Converted(QStringLiteral("软件说明")));
+    }
+
+    // Every built-in text property the document holds is converted, in both formats.
+    void everyTextPropertyConverted_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("doc") << QStringLiteral("doc");
+        QTest::newRow("docx") << QStringLiteral("docx");
+    }
+    void everyTextPropertyConverted()
+    {
+        QFETCH(QString, extension);
+        const QStringList fields{"title", "subject", "author", "operator", "keywords", "doccomm", "category", "manager", "company"};
+        QByteArray info = "{\\info";
+        for (const QString& field : fields)
+            info += "{\\" + field.toLatin1() + " " + RtfText(field + QStringLiteral("的软件")) + "}";
+        info += "}";
+        const QString rtf = m_dir.filePath(QStringLiteral("properties.rtf"));
+        QVERIFY(office_tests::WriteBytes(rtf, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n" + info +
+                                                  "\n\\pard\\plain " + RtfText(QStringLiteral("正文")) + "\\par}\n"));
+        const QString input = m_dir.filePath(QStringLiteral("properties.") + extension);
+        QStringList before;
+        {
+            OfficeDocument source = ProgramOffice().Load(rtf, DocumentKind::Text);
+            source.StoreAs(input, office::StoreFilterFor(input, office::kFilterWord97));
+        }
+        before = ProgramOffice().Load(input, DocumentKind::Text).TextProperties();
+        const QString output = m_dir.filePath(QStringLiteral("properties-out.") + extension);
+        QVERIFY(ConvertDOC(dlgProgress(), input, output, true, true, false, false));
+        const QStringList after = ProgramOffice().Load(output, DocumentKind::Text).TextProperties();
+        const QStringList names = OfficeDocument::TextPropertyNames();
+        QCOMPARE(after.size(), names.size());
+        // The properties the office takes from RTF arrive in their places.
+        for (const QString& name : {"Title", "Subject", "Author", "Keywords", "Description", "Company"})
+            QVERIFY2(before.value(names.indexOf(name)).contains(QStringLiteral("的软件")), qPrintable(name + ": " + before.join('|')));
+        QCOMPARE(after, Converted(before));
     }
 };
 
