@@ -7,6 +7,7 @@
 // were, and every built-in text property (keywords, company ... too) is converted.
 #include "common/OfficeTestSupport.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/ProgramWithOffice.h"
 #include "common/RtfDocuments.h"
 #include "common/TestMain.h"
 #include "common/WordPackage.h"
@@ -106,25 +107,17 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        office::OfficeSettings settings = office::DefaultOfficeSettings();
-        settings.profileDir = m_dir.filePath(QStringLiteral("profile"));
-        office_session::SetProgramOfficeSettings(settings);
+        office_tests::UsePrivateOffice(m_dir);
         const QString rtf = m_dir.filePath(QStringLiteral("fixture.rtf"));
         QVERIFY(office_tests::WriteBytes(rtf, FixtureRtf()));
         OfficeDocument source = ProgramOffice().Load(rtf, DocumentKind::Text);
         source.StoreAs(m_dir.filePath(QStringLiteral("in.doc")), QString::fromLatin1(office::kFilterWord97));
         source.StoreAs(m_dir.filePath(QStringLiteral("in.docx")), office::StoreFilterFor(QStringLiteral("in.docx"), ""));
-        m_program = std::make_unique<ProgramFolderFixture>();
-        {
-            ModalScript modal;
-            m_program->start();
-        }
+        m_program = office_tests::StartedProgram();
     }
     void cleanupTestCase()
     {
-        office_session::StopProgramOffice();
-        m_program->stop();
-        m_program.reset();
+        office_tests::StopProgramAndOffice(m_program);
     }
 
     void changesKeptTheirTextConverted_data()
