@@ -31,8 +31,12 @@ using office::OfficeError;
 void ConvertDocumentTexts(OfficeDocument& document, ConversionFailures& failures)
 {
     const QString object = QStringLiteral("document text");
+    QStringList skipped;
     const int left = document.ConvertStoryTexts(
-        [&](const QStringList& texts) { return ConvertTextsOf(object, texts, failures); });
+        [&](const QStringList& texts) { return ConvertTextsOf(object, texts, failures); }, &skipped);
+    // A story the office cannot give the text of is left as it is; the run log names it.
+    for (const QString& story : skipped)
+        WriteLog(QStringLiteral(" ..Text not converted, ") + story);
     if (left > 0)
         failures.Add(object, QStringLiteral("%1 stretches beside fields not converted").arg(left));
 }

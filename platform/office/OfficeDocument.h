@@ -149,8 +149,9 @@ public:
     // a stretch of the same length character by character within each run of formatting,
     // else as one piece in the formatting of its first character. Fields and other objects
     // in the text stay as they are. Returns the number of paragraphs or stretches left
-    // unconverted because the conversion moved such an object.
-    int ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert);
+    // unconverted because the conversion moved such an object. A story whose paragraphs the
+    // office cannot give is left as it is and named, with why, in skipped (when given).
+    int ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert, QStringList* skipped = nullptr);
     // How many of each kind of object a text document holds, to compare documents.
     struct TextDocumentParts {
         int tables = 0, frames = 0, shapes = 0, footnotes = 0, endnotes = 0, comments = 0;

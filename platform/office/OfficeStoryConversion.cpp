@@ -26,6 +26,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/document/XRedlinesSupplier.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/text/XRedline.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <com/sun/star/util/DateTime.hpp>
@@ -308,13 +309,25 @@ bool SpansBetweenObjects(const ParagraphModel& model, const QString& converted, 
 }
 
 // Converts every paragraph's text of every story in place (OfficeDocument::ConvertStoryTexts);
-// returns the number of paragraphs or stretches left unconverted.
+// returns the number of paragraphs or stretches left unconverted. A story whose paragraphs
+// the office cannot give is named in skipped and left.
 int ConvertStories(const Reference<css::lang::XComponent>& document,
-                   const std::function<QStringList(const QStringList&)>& convert)
+                   const std::function<QStringList(const QStringList&)>& convert, QStringList& skipped)
 {
     QList<Paragraph> paragraphs;
-    for (const Story& story : AllStories(StoriesOf(document)))
-        CollectParagraphs(story, paragraphs);
+    const QList<Story> stories = AllStories(StoriesOf(document));
+    for (qsizetype s = 0; s < stories.size(); ++s) {
+        QList<Paragraph> story;
+        try {
+            CollectParagraphs(stories.at(s), story);
+        } catch (const css::lang::DisposedException&) {
+            throw;
+        } catch (const css::uno::Exception& e) {
+            skipped.append(QStringLiteral("story %1: ").arg(s + 1) + ToQString(e.Message));
+            continue;
+        }
+        paragraphs += story;
+    }
     const QList<Reference<css::beans::XPropertySet>> comments = Comments(document);
     QStringList texts;
     texts.reserve(paragraphs.size() + comments.size());
@@ -400,9 +413,12 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
 
 Any ConvertStoryTextsOperation(const Reference<css::lang::XComponent>& document, const OperationArguments& arguments)
 {
-    return Any(sal_Int32(ConvertStories(document, [&](const QStringList& texts) {
+    QStringList skipped;
+    const sal_Int32 left = ConvertStories(document, [&](const QStringList& texts) {
         return ConvertThroughCallback(arguments, "Convert", texts);
-    })));
+    }, skipped);
+    const Any answer[] = {Any(left), Any(ToSequence(skipped))};
+    return Any(Sequence<Any>(answer, 2));
 }
 
 QStringList BodyRunStylesOf(const Reference<css::lang::XComponent>& document)

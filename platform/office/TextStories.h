@@ -41,7 +41,8 @@ QStringList SetStoriesFont(const Reference<css::lang::XComponent>& document, con
 css::uno::Any SetStoriesFontOperation(const Reference<css::lang::XComponent>& document, const OperationArguments& arguments);
 // The operation "ConvertStoryTexts": OfficeDocument::ConvertStoryTexts inside the office, the
 // texts converted through the callback "Convert", the document's edits held from the first
-// change on (EditHold.h). Returns the number left unconverted.
+// change on (EditHold.h). Answers the number left unconverted and the names of the stories
+// left because the office could not give their paragraphs.
 css::uno::Any ConvertStoryTextsOperation(const Reference<css::lang::XComponent>& document,
                                          const OperationArguments& arguments);
 // The operation "ReleaseEdits": gives back the document's edits held by the two above.
