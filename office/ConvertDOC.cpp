@@ -6,8 +6,9 @@
 // then the output font on every story and the built-in text properties converted. The source
 // is never written: the result is stored in the output's own format (Office XML formats
 // keep theirs, others become Word 97) under the output path, through a temporary file beside
-// it. A conversion that met any failure stores nothing and reports false, with one
-// error-log record naming the document and what failed.
+// it. Tracked changes stay as they were, their texts converted. A conversion that met any
+// failure stores nothing and reports false, with one error-log record naming the document and
+// what failed (in an attended run, with the question whether to go on).
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/FileIdentity.h"
