@@ -5,11 +5,11 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
 #include <com/sun/star/embed/XEmbedPersist.hpp>
 #include <com/sun/star/embed/XEmbeddedObject.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
 namespace office {
@@ -70,13 +70,14 @@ void MarkUnmodified(const Reference<css::lang::XComponent>& document)
     modifiable->setModified(false);
     if (!modifiable->isModified())
         return;
-    // Still changed: an embedded object is.
+    // Still changed: an embedded object is. A text document has one drawing page, sheets and
+    // presentations have theirs (and a presentation its masters).
+    if (Reference<css::text::XTextDocument>(document, UNO_QUERY).is())
+        SettleShapes(DrawPageShapesOf(document));
     if (Reference<css::drawing::XDrawPagesSupplier> pages(document, UNO_QUERY); pages.is())
         SettlePages(Reference<XIndexAccess>(pages->getDrawPages(), UNO_QUERY));
     if (Reference<css::drawing::XMasterPagesSupplier> masters(document, UNO_QUERY); masters.is())
         SettlePages(Reference<XIndexAccess>(masters->getMasterPages(), UNO_QUERY));
-    if (Reference<css::drawing::XDrawPageSupplier> page(document, UNO_QUERY); page.is())
-        SettleShapes(Reference<XIndexAccess>(page->getDrawPage(), UNO_QUERY));
     modifiable->setModified(false);
 }
 

@@ -198,8 +198,8 @@ private slots:
         const QStringList names = OfficeDocument::TextPropertyNames();
         QCOMPARE(after.size(), names.size());
         // The properties the office takes from RTF arrive in their places.
-        for (const QString& name : {"Title", "Subject", "Author", "Keywords", "Description", "Company"})
-            QVERIFY2(before.value(names.indexOf(name)).contains(QStringLiteral("的软件")), qPrintable(name + ": " + before.join('|')));
+        for (const char* name : {"Title", "Subject", "Author", "Keywords", "Description", "Company"})
+            QVERIFY2(before.value(names.indexOf(QLatin1String(name))).contains(QStringLiteral("的软件")), qPrintable(QLatin1String(name) + QStringLiteral(": ") + before.join(QLatin1Char('|'))));
         QCOMPARE(after, Converted(before));
     }
 };
