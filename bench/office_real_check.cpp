@@ -14,13 +14,20 @@
 //     sheets, slides, masters, charts, and the author;
 //   - every paragraph's text as the office writes it in Office XML (read from the package's
 //     XML, so that a place the office layer does not read is compared too);
+//   - in a Word package, the text as "reject all changes" leaves it (tracked insertions left
+//     out, tracked deletions kept; the paragraphs above are what "accept all" leaves), every
+//     tracked change's kind, author and date, the comments' authors, and the document
+//     properties as the package holds them (texts converted, the rest to the byte);
 //   - the input's bytes, before and after;
 // and lists what the run failed (with its error-log record) and what else the output folder
 // holds. One line per document, then a summary.
-// usage: office_real_check FOLDER [KEEP-FOLDER]  (KEEP-FOLDER keeps the outputs and round trips)
+// usage: office_real_check [--every-one-converts] FOLDER [KEEP-FOLDER]
+//   (KEEP-FOLDER keeps the outputs and round trips; with --every-one-converts a document the
+//   run fails, even with a record, fails the check too)
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
 #include "common/OneRowList.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/WordPackage.h"
 #include "common/ZipPackage.h"
 
 #include "batch/BatchRuns.h"
@@ -51,6 +58,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -219,6 +227,13 @@ void ReadPresentation(OfficeDocument& deck, Reading& r)
     }
 }
 
+// One part of a package, as text ("" when it has none).
+QString PackagePart(const QString& path, const QString& name)
+{
+    return QString::fromUtf8(ZipPart(path, name));
+}
+
+
 // Every paragraph's text of an Office XML package, part by part, read from its XML: what the
 // office wrote, whether the office layer reads that place or not. A paragraph is what stands
 // before each paragraph end (a nested paragraph's outer text joins its first one, in every
@@ -235,17 +250,14 @@ QList<std::pair<QString, QStringList>> PackageParagraphs(const QString& path)
     for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".xml")) || name.startsWith(QLatin1String("docProps/")))
             continue;
-        const QString xml = QString::fromUtf8(ZipPart(path, name));
+        const QString xml = PackagePart(path, name);
         QStringList paragraphs;
         for (const QString& piece : xml.split(end)) {
             QString text;
             for (auto it = run.globalMatch(piece); it.hasNext();)
                 text += it.next().captured(2);
-            text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
-                .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"))
-                .replace(QLatin1String("&amp;"), QLatin1String("&"));
             if (!text.isEmpty())
-                paragraphs << text;
+                paragraphs << word_package::Unescaped(text);
         }
         // Parts of one kind together: the office numbers charts and the like in any order.
         static const QRegularExpression number(QStringLiteral("\\d+(?=\\.xml$)"));
@@ -259,17 +271,51 @@ QList<std::pair<QString, QStringList>> PackageParagraphs(const QString& path)
     return parts;
 }
 
-// The document stored again by the office as Office XML in scratch, and that package's paragraphs.
+// What a Word package holds of its tracked changes and comments (the paragraphs above are its
+// text with every change accepted).
+QList<std::pair<QString, QStringList>> WordPackageChanges(const QString& path)
+{
+    const word_package::Reading r = word_package::Read(path);
+    return {{QStringLiteral("package text with all changes rejected"), r.rejected},
+            {QStringLiteral("package tracked changes (kept)"), r.changes},
+            {QStringLiteral("package comment authors (kept)"), r.commentAuthors}};
+}
+
+// The document properties as a package holds them: each core property, the template, company
+// and manager, as "name=value".
+QStringList PackageProperties(const QString& path)
+{
+    static const QRegularExpression property(QStringLiteral("<((?:dc|cp|dcterms):[A-Za-z]+)(?: [^>]*)?>([^<]*)</\\1>"));
+    static const QRegularExpression extended(QStringLiteral("<(Template|Company|Manager)>([^<]*)</\\1>"));
+    QStringList properties;
+    for (auto it = property.globalMatch(PackagePart(path, QStringLiteral("docProps/core.xml"))); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        properties << m.captured(1) + QLatin1Char('=') + word_package::Unescaped(m.captured(2));
+    }
+    for (auto it = extended.globalMatch(PackagePart(path, QStringLiteral("docProps/app.xml"))); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        properties << m.captured(1) + QLatin1Char('=') + word_package::Unescaped(m.captured(2));
+    }
+    return properties;
+}
+
+// The document stored again by the office as Office XML in scratch, and that package's
+// paragraphs and properties (for a Word document, with its tracked changes and comments).
 QList<std::pair<QString, QStringList>> StoredParagraphs(OfficeDocument& document, const QString& path, DocumentKind kind,
                                                         const QString& scratch)
 {
-    if (office::OfficeXmlFormatOf(path))
-        return PackageParagraphs(path);
-    const char* extension = kind == DocumentKind::Text ? "docx" : kind == DocumentKind::Spreadsheet ? "xlsx" : "pptx";
-    const QString stored = scratch + QStringLiteral("/stored.") + QLatin1String(extension);
-    QFile::remove(stored);
-    document.StoreAs(stored, office::StoreFilterFor(stored, ""));
-    return PackageParagraphs(stored);
+    QString package = path;
+    if (!office::OfficeXmlFormatOf(path)) {
+        const char* extension = kind == DocumentKind::Text ? "docx" : kind == DocumentKind::Spreadsheet ? "xlsx" : "pptx";
+        package = scratch + QStringLiteral("/stored.") + QLatin1String(extension);
+        QFile::remove(package);
+        document.StoreAs(package, office::StoreFilterFor(package, ""));
+    }
+    QList<std::pair<QString, QStringList>> texts = PackageParagraphs(package);
+    texts.append({QStringLiteral("package properties"), PackageProperties(package)});
+    if (kind == DocumentKind::Text)
+        texts += WordPackageChanges(package);
+    return texts;
 }
 
 Reading Read(const QString& path, DocumentKind kind, const QString& scratch)
@@ -385,9 +431,15 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("TEZDESK_DATA_DIR"))
         qputenv("TEZDESK_DATA_DIR", TEZDESK_DATA_DIR);
+    const bool everyOneConverts = argc > 1 && std::string_view(argv[1]) == "--every-one-converts";
+    if (everyOneConverts) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: office_real_check FOLDER [KEEP-FOLDER]\n");
+        std::fprintf(stderr, "usage: office_real_check [--every-one-converts] FOLDER [KEEP-FOLDER]\n");
         return 2;
     }
     const QString in = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
@@ -524,5 +576,5 @@ int main(int argc, char** argv)
              .arg(asked)
              .arg(records.size()));
     program.stop();
-    return differing + failedBadly + changedInputs + int(outputs.size()) == 0 ? 0 : 1;
+    return differing + failedBadly + changedInputs + int(outputs.size()) + (everyOneConverts ? failedCleanly : 0) == 0 ? 0 : 1;
 }

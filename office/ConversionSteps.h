@@ -1,6 +1,7 @@
 #pragma once
-// What the workbook and presentation converters share: the failures met while converting
-// one document (the conversion goes on after each) and a step run under that rule.
+// What the Word, workbook and presentation converters share: the failures met while
+// converting one document (the conversion goes on after each), a step run under that rule,
+// the document properties step and the record of a document that failed.
 #include "core/dlgProgress.h"
 #include "office/ConvertTexts.h"
 #include "platform/office/OfficeDocument.h"
@@ -32,6 +33,16 @@ inline bool ConvertTextOf(const QString& object, const QString& text, QString& c
         failures.Add(object, QStringLiteral("not converted"));
     return failed == 0;
 }
+
+// How a converter records a failed document in the error log: quietly, or (the Word
+// converter) with a beep and the question whether to go on when a user is there to answer it
+// (an unattended run records it quietly and goes on). The answer changes nothing: the run goes
+// on with its next document either way.
+enum class FailureRecord { Quiet, AskWhenAttended };
+
+// True when nothing failed; else the failures, after what (the document), recorded under the
+// procedure's name as how says, and false.
+bool Succeeded(const ConversionFailures& failures, const QString& procedure, const QString& what, FailureRecord how);
 
 // Runs one step of a conversion; an office failure is noted and the conversion goes on.
 template <class F>

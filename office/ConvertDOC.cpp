@@ -6,8 +6,9 @@
 // then the output font on every story and the built-in text properties converted. The source
 // is never written: the result is stored in the output's own format (Office XML formats
 // keep theirs, others become Word 97) under the output path, through a temporary file beside
-// it. A conversion that met any failure stores nothing and reports false, with one
-// error-log record naming the document and what failed.
+// it. Tracked changes stay as they were, their texts converted. A conversion that met any
+// failure stores nothing and reports false, with one error-log record naming the document and
+// what failed (in an attended run, with the question whether to go on).
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/FileIdentity.h"
@@ -31,8 +32,12 @@ using office::OfficeError;
 void ConvertDocumentTexts(OfficeDocument& document, ConversionFailures& failures)
 {
     const QString object = QStringLiteral("document text");
+    QStringList skipped;
     const int left = document.ConvertStoryTexts(
-        [&](const QStringList& texts) { return ConvertTextsOf(object, texts, failures); });
+        [&](const QStringList& texts) { return ConvertTextsOf(object, texts, failures); }, &skipped);
+    // A story the office cannot give the text of is left as it is; the run log names it.
+    for (const QString& story : skipped)
+        WriteLog(QStringLiteral(" ..Text not converted, ") + story);
     if (left > 0)
         failures.Add(object, QStringLiteral("%1 stretches beside fields not converted").arg(left));
 }
@@ -56,7 +61,11 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             ConversionStep(failures, QStringLiteral("document text"), [&] { ConvertDocumentTexts(document, failures); });
             progress.ShowStep(sSrc, 50);
             if (!gsConvFontName.isEmpty())
-                ConversionStep(failures, QStringLiteral("fonts"), [&] { document.SetStoriesFont(gsConvFontName); });
+                ConversionStep(failures, QStringLiteral("fonts"), [&] {
+                    // A story the office cannot give the font to keeps its own; the run log names it.
+                    for (const QString& story : document.SetStoriesFont(gsConvFontName))
+                        WriteLog(QStringLiteral(" ..Font not set, story ") + story);
+                });
             progress.ShowStep(sSrc, 90);
             ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(document, failures); });
             progress.ShowStep(sSrc, 100);
@@ -74,10 +83,5 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
         QCoreApplication::processEvents();
         office_session::StopWhenIdle();
     }
-    if (failures.objects.isEmpty())
-        return true;
-    Err().Set(errAutomation, sSrc + QStringLiteral(" (output ") + sDst + QStringLiteral("): ") +
-                                 failures.objects.join(QStringLiteral("; ")));
-    ErrorLogQuiet(QStringLiteral("ConvertDOC"));
-    return false;
+    return Succeeded(failures, QStringLiteral("ConvertDOC"), sSrc + QStringLiteral(" (output ") + sDst + QStringLiteral(")"), FailureRecord::AskWhenAttended);
 }

@@ -154,9 +154,5 @@ bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             failures.Add(QStringLiteral("presentation"), e.message());
         }
     }
-    if (failures.objects.isEmpty())
-        return true;
-    Err().Set(errAutomation, sSrc + QStringLiteral(": ") + failures.objects.join(QStringLiteral("; ")));
-    ErrorLogQuiet(QStringLiteral("ConvertPPT"));
-    return false;
+    return Succeeded(failures, QStringLiteral("ConvertPPT"), sSrc, FailureRecord::Quiet);
 }

@@ -221,9 +221,5 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             failures.Add(QStringLiteral("workbook"), e.message());
         }
     }
-    if (failures.objects.isEmpty())
-        return true;
-    Err().Set(errAutomation, sSrc + QStringLiteral(": ") + failures.objects.join(QStringLiteral("; ")));
-    ErrorLogQuiet(QStringLiteral("ConvertXLS"));
-    return false;
+    return Succeeded(failures, QStringLiteral("ConvertXLS"), sSrc, FailureRecord::Quiet);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ReplaceFile.h"
 #include "platform/office/ShapeTypes.h"
+#include "platform/office/UnmodifiedStore.h"
 #include "platform/office/UnoSession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -167,6 +168,7 @@ void OfficeDocument::StoreAs(const QString& path, const QString& filterName)
     try {
         ReleaseHeldEdits(*m_impl);
         m_impl->suite->Call(OfficeFailure::StoreFailed, QStringLiteral("Store ") + path, [&] {
+            MarkUnmodified(m_impl->component);
             Reference<css::frame::XStorable> storable(m_impl->component, UNO_QUERY_THROW);
             PropertyValue values[2];
             values[0].Name = "FilterName";

@@ -136,8 +136,9 @@ public:
     // replacement in every story, in one guarded call; a search text that occurs nowhere
     // costs no call into the office. Returns the number of replacements.
     int ReplaceInStories(const QList<std::pair<QString, QString>>& replacements);
-    // Gives every story's text, tables' cells included, the font (Western and Asian).
-    void SetStoriesFont(const QString& fontName);
+    // Gives every story's text, tables' cells included, the font (Western and Asian). A story
+    // the office cannot give it to is left as it is; the result names each such story and why.
+    QStringList SetStoriesFont(const QString& fontName);
     // The fonts of the runs that hold text, each as "Western|Asian", sorted, each once.
     QStringList StoryRunFonts() const;
     // Converts every paragraph's text of every story in place: the body and its tables' cells
@@ -148,8 +149,9 @@ public:
     // a stretch of the same length character by character within each run of formatting,
     // else as one piece in the formatting of its first character. Fields and other objects
     // in the text stay as they are. Returns the number of paragraphs or stretches left
-    // unconverted because the conversion moved such an object.
-    int ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert);
+    // unconverted because the conversion moved such an object. A story whose paragraphs the
+    // office cannot give is left as it is and named, with why, in skipped (when given).
+    int ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert, QStringList* skipped = nullptr);
     // How many of each kind of object a text document holds, to compare documents.
     struct TextDocumentParts {
         int tables = 0, frames = 0, shapes = 0, footnotes = 0, endnotes = 0, comments = 0;
@@ -265,8 +267,12 @@ public:
     // The font of each of the texts (of its first character), in one call.
     QStringList PageTextFonts(PageId page, const QList<PageText>& texts) const;
 
-    // Title, subject, description and author of the document's properties, in that order.
+    // The built-in text properties, one text each in the order of TextPropertyNames (title,
+    // subject, description, author first; the keywords one a line); "" for one not held.
     QStringList TextProperties() const;
+    static QStringList TextPropertyNames();
+    // Writes those that differ from the document's and that it holds; the others stay as
+    // they are, to the byte.
     void SetTextProperties(const QStringList& values);
 
     // Closes the document without saving; never throws. Also done by the destructor.

@@ -7,6 +7,7 @@
 #include "platform/office/PresentationTexts.h"
 #include "platform/office/SheetCells.h"
 #include "platform/office/ShapeTypes.h"
+#include "platform/office/TextProperties.h"
 #include "platform/office/TextSpans.h"
 #include "platform/office/UnoSession.h"
 #include "platform/office/WorkbookSheets.h"
@@ -218,10 +219,12 @@ QStringList OfficeDocument::TextProperties() const
                         [](const Any& answer) { return ToQStringList(AnswerAs<Sequence<rtl::OUString>>(answer)); });
 }
 
+QStringList OfficeDocument::TextPropertyNames() { return office::TextPropertyNames(); }
+
 void OfficeDocument::SetTextProperties(const QStringList& values)
 {
-    if (values.size() != 4)
-        throw OfficeError(OfficeFailure::CallFailed, QStringLiteral("Four document properties expected"));
+    if (values.size() != TextPropertyNames().size())
+        throw OfficeError(OfficeFailure::CallFailed, QStringLiteral("One value per text property expected"));
     RequireOpen(m_impl.get());
     RunOperation(*m_impl, "SetTextProperties", QStringLiteral("Document properties of ") + Path(),
                  Arguments({{"Values", Any(ToSequence(values))}}));

@@ -1,8 +1,10 @@
 // A text document's texts converted in place: every paragraph of every story is read, all of
 // them are converted at once, and in each paragraph that changed only the changed stretches
 // are replaced, so the formatting of every other character stays. Fields, footnote anchors
-// and other objects inside a paragraph stay as they are. Runs inside the office as the
-// operation "ConvertStoryTexts" (TextStories.h).
+// and other objects inside a paragraph stay as they are. Tracked changes stay as they were:
+// the text of a tracked insertion or deletion is converted inside it, the change keeping its
+// kind, author and date, and no edit is recorded as a change of its own (EditHold.h). Runs
+// inside the office as the operation "ConvertStoryTexts" (TextStories.h).
 #include "platform/office/ChangedSpans.h"
 #include "platform/office/EditHold.h"
 #include "platform/office/TextSpans.h"
@@ -22,9 +24,17 @@
 #include <com/sun/star/text/XTextFramesSupplier.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/document/XRedlinesSupplier.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/text/XRedline.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/util/DateTime.hpp>
+
+#include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace office {
 
@@ -103,20 +113,50 @@ void CollectParagraphs(const Story& story, QList<Paragraph>& paragraphs)
     }
 }
 
+// A tracked insertion or deletion: its kind ("Insert", "Delete"), author, date and comment.
+struct TrackedChange {
+    rtl::OUString identifier;
+    rtl::OUString type;
+    rtl::OUString author;
+    css::util::DateTime date;
+    rtl::OUString comment;
+};
+
+// Where a tracked change starts or ends in a paragraph's model text.
+struct ChangeMark {
+    qsizetype offset = 0;
+    bool start = false;
+    TrackedChange change;
+};
+
 // A paragraph as its portions give it: the plain text portions with what stands between them.
 using Portion = TextModel::Portion;
 struct ParagraphModel {
-    QString text;            // plain text, kObject for each object
+    QString text;            // plain text, kObject for each object and each tracked change's edge
     QList<Portion> portions; // the plain text portions
+    QList<ChangeMark> changes;
 };
 
 // Marks that take no place in the text (a bookmark, a soft page break) leave the text whole.
 bool TakesNoPlace(const QString& type)
 {
     static const QStringList kinds{QStringLiteral("Bookmark"), QStringLiteral("ReferenceMark"),
-                                   QStringLiteral("DocumentIndexMark"), QStringLiteral("SoftPageBreak"),
-                                   QStringLiteral("Redline")};
+                                   QStringLiteral("DocumentIndexMark"), QStringLiteral("SoftPageBreak")};
     return kinds.contains(type);
+}
+
+ChangeMark ChangeMarkOf(const Reference<XTextRange>& portion, qsizetype offset)
+{
+    ChangeMark mark;
+    mark.offset = offset;
+    Reference<css::beans::XPropertySet> properties(portion, UNO_QUERY_THROW);
+    properties->getPropertyValue("IsStart") >>= mark.start;
+    properties->getPropertyValue("RedlineIdentifier") >>= mark.change.identifier;
+    properties->getPropertyValue("RedlineType") >>= mark.change.type;
+    properties->getPropertyValue("RedlineAuthor") >>= mark.change.author;
+    properties->getPropertyValue("RedlineDateTime") >>= mark.change.date;
+    properties->getPropertyValue("RedlineComment") >>= mark.change.comment;
+    return mark;
 }
 
 ParagraphModel ModelOf(const Reference<XTextRange>& paragraph)
@@ -135,11 +175,86 @@ ParagraphModel ModelOf(const Reference<XTextRange>& paragraph)
                 model.portions.append({portion, model.text.size(), text});
                 model.text += text;
             }
+        } else if (type == QLatin1String("Redline")) {
+            // A tracked change's edge keeps the changed stretches apart, so that no
+            // replacement reaches across it.
+            model.changes.append(ChangeMarkOf(portion, model.text.size()));
+            model.text += kObject;
         } else if (!TakesNoPlace(type)) {
             model.text += kObject;
         }
     }
     return model;
+}
+
+// The tracked changes open at each paragraph's start (a change may span paragraphs), for a
+// document that has any: the paragraphs' marks in their order. A change whose end mark no
+// later paragraph shows is taken as ended with the paragraph it started in.
+QList<QList<TrackedChange>> OpenChanges(const QList<ParagraphModel>& models)
+{
+    QHash<QString, qsizetype> lastEnd;
+    for (qsizetype i = 0; i < models.size(); ++i)
+        for (const ChangeMark& mark : models.at(i).changes)
+            if (!mark.start)
+                lastEnd.insert(ToQString(mark.change.identifier), i);
+    QList<QList<TrackedChange>> open;
+    QList<TrackedChange> current;
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        current.removeIf([&](const TrackedChange& c) { return lastEnd.value(ToQString(c.identifier), -1) < i; });
+        open.append(current);
+        for (const ChangeMark& mark : models.at(i).changes) {
+            if (mark.start)
+                current.append(mark.change);
+            else
+                current.removeIf([&](const TrackedChange& c) { return c.identifier == mark.change.identifier; });
+        }
+    }
+    return open;
+}
+
+// The insertion or deletion a span at offset lies in: those open at the paragraph's start and
+// those started before offset, less those ended before it.
+std::optional<TrackedChange> ChangeAt(const QList<TrackedChange>& openAtStart, const ParagraphModel& model, qsizetype offset)
+{
+    QList<TrackedChange> open = openAtStart;
+    for (const ChangeMark& mark : model.changes) {
+        if (mark.offset >= offset)
+            break;
+        if (mark.start)
+            open.append(mark.change);
+        else
+            open.removeIf([&](const TrackedChange& c) { return c.identifier == mark.change.identifier; });
+    }
+    for (const TrackedChange& change : open)
+        if (change.type == "Insert" || change.type == "Delete")
+            return change;
+    return std::nullopt;
+}
+
+// Marks the range (the new text of a span) as the tracked change it replaced a part of: an
+// edit made while recording is off may cut the change short around it.
+void Track(const Reference<css::text::XTextCursor>& range, const TrackedChange& change)
+{
+    Reference<css::text::XRedline> redline(range, UNO_QUERY);
+    if (!redline.is())
+        return;
+    css::beans::PropertyValue values[3];
+    values[0].Name = "RedlineAuthor";
+    values[0].Value <<= change.author;
+    values[1].Name = "RedlineDateTime";
+    values[1].Value <<= change.date;
+    values[2].Name = "RedlineComment";
+    values[2].Value <<= change.comment;
+    redline->makeRedline(change.type, Sequence<css::beans::PropertyValue>(values, 3));
+}
+
+bool HasTrackedChanges(const Reference<css::lang::XComponent>& document)
+{
+    Reference<css::document::XRedlinesSupplier> supplier(document, UNO_QUERY);
+    if (!supplier.is())
+        return false;
+    Reference<css::container::XEnumerationAccess> redlines = supplier->getRedlines();
+    return redlines.is() && redlines->createEnumeration()->hasMoreElements();
 }
 
 // The model's text and portion offsets alone: every portion the word processor hands out is a
@@ -169,14 +284,17 @@ Reference<css::text::XTextCursor> CursorAt(const Story& story, const ParagraphMo
 }
 
 // Replaces the span, the new text in the formatting of the span's first character
-// (ReplaceSpan).
-bool Replace(const Story& story, const ParagraphModel& model, const ChangedSpan& span)
+// (ReplaceSpan) and inside the tracked change the old text was in, if any.
+bool Replace(const Story& story, const ParagraphModel& model, const ChangedSpan& span,
+             const std::optional<TrackedChange>& change)
 {
     Reference<css::text::XTextCursor> cursor = CursorAt(story, model, span.start);
     if (!cursor.is())
         return false;
     ReplaceSpan(cursor, QStringView(model.text).mid(span.start, span.length), span.text,
-                WithinPortion(model.portions, span.start), story.movesByCharacters);
+                WithinPortion(model.portions, span.start), story.movesByCharacters, change.has_value());
+    if (change && !span.text.isEmpty())
+        Track(cursor, *change);
     return true;
 }
 
@@ -191,13 +309,25 @@ bool SpansBetweenObjects(const ParagraphModel& model, const QString& converted, 
 }
 
 // Converts every paragraph's text of every story in place (OfficeDocument::ConvertStoryTexts);
-// returns the number of paragraphs or stretches left unconverted.
+// returns the number of paragraphs or stretches left unconverted. A story whose paragraphs
+// the office cannot give is named in skipped and left.
 int ConvertStories(const Reference<css::lang::XComponent>& document,
-                   const std::function<QStringList(const QStringList&)>& convert)
+                   const std::function<QStringList(const QStringList&)>& convert, QStringList& skipped)
 {
     QList<Paragraph> paragraphs;
-    for (const Story& story : AllStories(StoriesOf(document)))
-        CollectParagraphs(story, paragraphs);
+    const QList<Story> stories = AllStories(StoriesOf(document));
+    for (qsizetype s = 0; s < stories.size(); ++s) {
+        QList<Paragraph> story;
+        try {
+            CollectParagraphs(stories.at(s), story);
+        } catch (const css::lang::DisposedException&) {
+            throw;
+        } catch (const css::uno::Exception& e) {
+            skipped.append(QStringLiteral("story %1: ").arg(s + 1) + ToQString(e.Message));
+            continue;
+        }
+        paragraphs += story;
+    }
     const QList<Reference<css::beans::XPropertySet>> comments = Comments(document);
     QStringList texts;
     texts.reserve(paragraphs.size() + comments.size());
@@ -223,7 +353,14 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
     converted.resize(paragraphs.size());
 
     // The paragraphs that change, as their portions give them; those holding objects are
-    // converted once more without the objects' texts.
+    // converted once more without the objects' texts. Where the document has tracked changes,
+    // every paragraph's marks are read, so that the changes open at each one's start are known.
+    const bool tracked = HasTrackedChanges(document);
+    QList<ParagraphModel> allModels;
+    if (tracked)
+        for (const Paragraph& paragraph : paragraphs)
+            allModels.append(TextOnlyModelOf(paragraph.range));
+    const QList<QList<TrackedChange>> openAtStart = OpenChanges(allModels);
     QList<qsizetype> changed;
     QList<ParagraphModel> models;
     QStringList modelTexts;
@@ -232,7 +369,7 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
         if (converted.at(i) == texts.at(i))
             continue;
         changed.append(i);
-        models.append(TextOnlyModelOf(paragraphs.at(i).range));
+        models.append(tracked ? allModels.at(i) : TextOnlyModelOf(paragraphs.at(i).range));
         modelTexts.append(models.last().text == texts.at(i) ? converted.at(i) : QString());
         if (models.last().text != texts.at(i))
             reconvert.append(models.size() - 1);
@@ -260,9 +397,14 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
             continue;
         }
         std::sort(spans.begin(), spans.end(), [](const ChangedSpan& a, const ChangedSpan& b) { return a.start > b.start; });
-        for (const ChangedSpan& span : spans)
-            if (!Replace(paragraph.story, model, span))
+        for (const ChangedSpan& span : spans) {
+            // The marks as first read: a change written into an earlier paragraph may be
+            // another object of the office now, with another identifier.
+            const std::optional<TrackedChange> change =
+                tracked ? ChangeAt(openAtStart.at(changed.at(m)), models.at(m), span.start) : std::nullopt;
+            if (!Replace(paragraph.story, model, span, change))
                 ++unchanged;
+        }
     }
     return unchanged;
 }
@@ -271,9 +413,12 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
 
 Any ConvertStoryTextsOperation(const Reference<css::lang::XComponent>& document, const OperationArguments& arguments)
 {
-    return Any(sal_Int32(ConvertStories(document, [&](const QStringList& texts) {
+    QStringList skipped;
+    const sal_Int32 left = ConvertStories(document, [&](const QStringList& texts) {
         return ConvertThroughCallback(arguments, "Convert", texts);
-    })));
+    }, skipped);
+    const Any answer[] = {Any(left), Any(ToSequence(skipped))};
+    return Any(Sequence<Any>(answer, 2));
 }
 
 QStringList BodyRunStylesOf(const Reference<css::lang::XComponent>& document)

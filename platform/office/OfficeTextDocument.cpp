@@ -147,21 +147,27 @@ int OfficeDocument::ReplaceInStories(const QList<std::pair<QString, QString>>& r
     });
 }
 
-void OfficeDocument::SetStoriesFont(const QString& fontName)
+QStringList OfficeDocument::SetStoriesFont(const QString& fontName)
 {
     RequireOpen(m_impl.get());
     m_impl->editsHeld = true;
-    RunOperation(*m_impl, "SetStoriesFont", QStringLiteral("Fonts of ") + Path(),
-                 Arguments({{"Font", css::uno::Any(ToOUString(fontName))}}));
+    return RunOperation(*m_impl, "SetStoriesFont", QStringLiteral("Fonts of ") + Path(),
+                        Arguments({{"Font", css::uno::Any(ToOUString(fontName))}}), [](const css::uno::Any& answer) {
+                            return ToQStringList(AnswerAs<css::uno::Sequence<rtl::OUString>>(answer));
+                        });
 }
 
-int OfficeDocument::ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert)
+int OfficeDocument::ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert, QStringList* skipped)
 {
     RequireOpen(m_impl.get());
     m_impl->editsHeld = true;
     return RunOperation(*m_impl, "ConvertStoryTexts", QStringLiteral("Convert texts of ") + Path(),
-                        Arguments({{"Convert", css::uno::Any(ConversionCallback(convert))}}),
-                        [](const css::uno::Any& answer) { return int(AnswerAs<sal_Int32>(answer)); });
+                        Arguments({{"Convert", css::uno::Any(ConversionCallback(convert))}}), [&](const css::uno::Any& answer) {
+                            const auto values = AnswerValues(answer, 2);
+                            if (skipped)
+                                *skipped = ToQStringList(AnswerAs<Sequence<rtl::OUString>>(values[1]));
+                            return int(AnswerAs<sal_Int32>(values[0]));
+                        });
 }
 
 QStringList OfficeDocument::StoryRunFonts() const

@@ -108,7 +108,8 @@ void GoLeft(const Reference<XTextCursor>& cursor, qsizetype n, bool expand)
 
 // ReplaceSpan in two changes, where text must take the formatting of old's first character
 // from that character itself.
-void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool movesByCharacters)
+void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool movesByCharacters,
+                       bool selectNew)
 {
     const qsizetype first = old[0].isHighSurrogate() && old.size() > 1 ? 2 : 1;
     const qsizetype firstMoves = CursorMoves(old.left(first), movesByCharacters);
@@ -119,6 +120,8 @@ void ReplaceAfterFirst(const Reference<XTextCursor>& cursor, QStringView old, co
     cursor->collapseToStart();
     GoLeft(cursor, firstMoves, true);
     cursor->setString(rtl::OUString());
+    if (selectNew)
+        GoRight(cursor, CursorMoves(text, movesByCharacters), true);
 }
 
 // The spans of the model's text against its conversion, kept apart by the objects and the
@@ -177,10 +180,10 @@ bool WithinPortion(const QList<TextModel::Portion>& portions, qsizetype offset)
 }
 
 void ReplaceSpan(const Reference<XTextCursor>& cursor, QStringView old, const QString& text, bool withinRun,
-                 bool movesByCharacters)
+                 bool movesByCharacters, bool selectNew)
 {
     if (!old.isEmpty() && !withinRun) {
-        ReplaceAfterFirst(cursor, old, text, movesByCharacters);
+        ReplaceAfterFirst(cursor, old, text, movesByCharacters, selectNew);
         return;
     }
     GoRight(cursor, CursorMoves(old, movesByCharacters), true);

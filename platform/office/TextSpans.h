@@ -44,9 +44,10 @@ bool WithinPortion(const QList<TextModel::Portion>& portions, qsizetype offset);
 // Replaces old, which starts at the cursor (collapsed), by text in the formatting of old's
 // first character: in one change where the character before old is of the same run
 // (withinRun) or old is empty; else in two, old's other characters replaced by text (text put
-// in takes the formatting before it) and then the first one removed.
+// in takes the formatting before it) and then the first one removed. With selectNew the cursor
+// holds the text put in afterwards.
 void ReplaceSpan(const Reference<css::text::XTextCursor>& cursor, QStringView old, const QString& text, bool withinRun,
-                 bool movesByCharacters);
+                 bool movesByCharacters, bool selectNew = false);
 // The cursor steps over part: one a character where the text moves by characters (a surrogate
 // pair is one), else one a UTF-16 unit.
 qsizetype CursorMoves(QStringView part, bool movesByCharacters);

@@ -6,6 +6,8 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
@@ -17,6 +19,7 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFramesSupplier.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 
 #include <algorithm>
@@ -203,22 +206,67 @@ void SetTableFont(const Reference<css::text::XTextTable>& table, const QString& 
     }
 }
 
+// A story the whole of which cannot be taken at once (a note or a cell that starts or ends
+// with a table): paragraph by paragraph, its tables' cells each the same way.
+void SetFontByParagraphs(const Reference<XText>& text, const QString& fontName)
+{
+    Reference<css::container::XEnumeration> e = Reference<css::container::XEnumerationAccess>(text, UNO_QUERY_THROW)->createEnumeration();
+    while (e->hasMoreElements()) {
+        const Any element = e->nextElement();
+        if (Reference<css::text::XTextTable> table(element, UNO_QUERY); table.is()) {
+            for (const Reference<XText>& cell : CellTexts(table))
+                SetFontByParagraphs(cell, fontName);
+        } else if (Reference<css::text::XTextRange> paragraph(element, UNO_QUERY); paragraph.is()) {
+            SetFont(paragraph, fontName);
+        }
+    }
+}
+
+// The story's name in the run log.
+QString StoryName(const char* kind, qsizetype index)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(index + 1);
+}
+
 }  // namespace
 
-void SetStoriesFont(const Reference<css::lang::XComponent>& document, const Stories& stories, const QString& fontName)
+QStringList SetStoriesFont(const Reference<css::lang::XComponent>& document, const Stories& stories, const QString& fontName)
 {
     HoldEdits(document);
-    for (const auto* list : {&stories.replaceable, &stories.shapes, &stories.notes})
-        for (const Reference<XText>& text : *list)
-            SetWholeTextFont(text, fontName);
-    for (const Reference<css::text::XTextTable>& table : stories.tables)
-        SetTableFont(table, fontName);
+    QStringList skipped;
+    for (const auto& [list, kind] : {std::pair(&stories.replaceable, "text"), std::pair(&stories.shapes, "shape"),
+                                     std::pair(&stories.notes, "note")})
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            const Reference<XText>& text = list->at(i);
+            try {
+                SetWholeTextFont(text, fontName);
+            } catch (const css::lang::DisposedException&) {
+                throw;
+            } catch (const css::uno::Exception&) {
+                try {
+                    SetFontByParagraphs(text, fontName);
+                } catch (const css::lang::DisposedException&) {
+                    throw;
+                } catch (const css::uno::Exception& e) {
+                    skipped.append(StoryName(kind, i) + QStringLiteral(": ") + ToQString(e.Message));
+                }
+            }
+        }
+    for (qsizetype i = 0; i < stories.tables.size(); ++i) {
+        try {
+            SetTableFont(stories.tables.at(i), fontName);
+        } catch (const css::lang::DisposedException&) {
+            throw;
+        } catch (const css::uno::Exception& e) {
+            skipped.append(StoryName("table", i) + QStringLiteral(": ") + ToQString(e.Message));
+        }
+    }
+    return skipped;
 }
 
 css::uno::Any SetStoriesFontOperation(const Reference<css::lang::XComponent>& document, const OperationArguments& arguments)
 {
-    SetStoriesFont(document, StoriesOf(document), ToQString(Argument<rtl::OUString>(arguments, "Font")));
-    return css::uno::Any();
+    return css::uno::Any(ToSequence(SetStoriesFont(document, StoriesOf(document), ToQString(Argument<rtl::OUString>(arguments, "Font")))));
 }
 
 css::uno::Any ReleaseEditsOperation(const Reference<css::lang::XComponent>& document, const OperationArguments&)

@@ -33,14 +33,16 @@ const Stories& StoriesOf(OfficeDocument::Impl& document);
 QList<Reference<css::text::XText>> CellTexts(const Reference<css::text::XTextTable>& table);
 
 // Gives every story's text, tables' cells included, the font (Western and Asian), with the
-// document's edits held (EditHold.h).
-void SetStoriesFont(const Reference<css::lang::XComponent>& document, const Stories& stories, const QString& fontName);
+// document's edits held (EditHold.h). A story the office cannot give the font to, whole or
+// paragraph by paragraph, is left as it is: the result names each such story and why.
+QStringList SetStoriesFont(const Reference<css::lang::XComponent>& document, const Stories& stories, const QString& fontName);
 
-// The operation "SetStoriesFont": SetStoriesFont with the font "Font".
+// The operation "SetStoriesFont": SetStoriesFont with the font "Font"; answers the stories left.
 css::uno::Any SetStoriesFontOperation(const Reference<css::lang::XComponent>& document, const OperationArguments& arguments);
 // The operation "ConvertStoryTexts": OfficeDocument::ConvertStoryTexts inside the office, the
 // texts converted through the callback "Convert", the document's edits held from the first
-// change on (EditHold.h). Returns the number left unconverted.
+// change on (EditHold.h). Answers the number left unconverted and the names of the stories
+// left because the office could not give their paragraphs.
 css::uno::Any ConvertStoryTextsOperation(const Reference<css::lang::XComponent>& document,
                                          const OperationArguments& arguments);
 // The operation "ReleaseEdits": gives back the document's edits held by the two above.

@@ -3,6 +3,7 @@
 // private profile in the test's folder, a main window, a library statement and the tables
 // built with the program.
 #include "common/LoadGeneratedTables.h"
+#include "common/ProgramWithOffice.h"
 
 #include "core/Globals.h"
 #include "core/frmMain.h"
@@ -16,9 +17,7 @@ namespace office_tests {
 
 inline void StartConverterTests(const QTemporaryDir& dir)
 {
-    office::OfficeSettings settings = office::DefaultOfficeSettings();
-    settings.profileDir = dir.filePath(QStringLiteral("profile"));
-    office_session::SetProgramOfficeSettings(settings);
+    UsePrivateOffice(dir);
     if (!IsFormLoaded<FrmMain>())
         FormSlot<FrmMain>() = new FrmMain;
     _TezCreateEnv(&ghEnv);

@@ -3,6 +3,8 @@
 // is not there.
 #include "common/OfficeTestSupport.h"
 #include "common/TestMain.h"
+#include "platform/ModalScript.h"
+#include "platform/MsgBox.h"
 
 #include "core/Err.h"
 #include "core/LoadedTableList.h"
@@ -260,9 +262,14 @@ private slots:
         QTemporaryDir dir;
         DlgProgress progress;
         const QString src = dir.filePath(QStringLiteral("a.doc"));
+        // Only the Word converter asks whether to go on (attended); the others record quietly.
+        ModalScript modal;
+        modal.answer(vbYes);
         QVERIFY(!ConvertDOC(progress, src, src, ConvFlags{true, true, true, true}));
         QVERIFY(!ConvertXLS(progress, src, src, ConvFlags{true, true, true, true}));
         QVERIFY(!ConvertPPT(progress, src, src, ConvFlags{true, true, true, true}));
+        QCOMPARE(modal.unexpected(), 0);
+        QCOMPARE(modal.messages().size(), 1);
         QCOMPARE(log.procedures(), (QStringList{QStringLiteral("ConvertDOC"), QStringLiteral("ConvertXLS"),
                                                 QStringLiteral("ConvertPPT")}));
     }

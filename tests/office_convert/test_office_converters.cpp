@@ -5,6 +5,7 @@
 #include "common/ConverterTestSetUp.h"
 #include "common/OfficeTestSupport.h"
 #include "common/TestMain.h"
+#include "common/ZipPackage.h"
 
 #include "app/Composition.h"
 #include "batch/BatchRuns.h"
@@ -19,12 +20,14 @@
 #include "platform/FlexGrid.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
+#include "platform/office/OfficeFormats.h"
 #include "platform/office/OfficeSuite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -423,6 +426,47 @@ private slots:
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("锁定的软件"), QStringLiteral("可寫的軟件")}));
         QCOMPARE(runLog.lines().filter(QStringLiteral("Protected")), QStringList{QStringLiteral(" ..Protected Cell:$A$1")});
+    }
+
+    // Real workbooks and a presentation made by other programs: the document properties the
+    // conversion does not change (author, last author, dates, revision, company ...) come back
+    // as a plain round trip through the office gives them, to the byte.
+    void propertiesAsTheRoundTrip_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("lastAuthor");
+        QTest::newRow("protected sheet (.xlsx)") << "data/protected_sheet.xlsx" << "Roberto Albertini";
+        QTest::newRow("chart sheet (.xlsx)") << "data/chart_sheet.xlsx" << "Mark Baker";
+        QTest::newRow("presentation (.pptx)") << "../office_ppt/data/group_and_table.pptx" << "Steve Canny";
+    }
+    void propertiesAsTheRoundTrip()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, lastAuthor);
+        const QString input = QFINDTESTDATA(file);
+        QVERIFY(!input.isEmpty());
+        const bool presentation = input.endsWith(QLatin1String(".pptx"));
+        const DocumentKind kind = presentation ? DocumentKind::Presentation : DocumentKind::Spreadsheet;
+        const QString extension = presentation ? QStringLiteral(".pptx") : QStringLiteral(".xlsx");
+        const QString plain = newName(extension);
+        {
+            office::OfficeDocument document = ProgramOffice().Load(input, kind);
+            document.StoreAs(plain, office::StoreFilterFor(plain, document.FilterName()));
+        }
+        const QString output = newName(extension);
+        QVERIFY(presentation ? ConvertPPT(dlgProgress(), input, output, ConvFlags{true, false, false, false})
+                             : ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
+        const QByteArray core = ZipPart(output, QStringLiteral("docProps/core.xml"));
+        QVERIFY(core.contains("<cp:lastModifiedBy>" + lastAuthor.toUtf8() + "</cp:lastModifiedBy>"));
+        QCOMPARE(core, ZipPart(plain, QStringLiteral("docProps/core.xml")));
+        const QRegularExpression company(QStringLiteral("<(Company|Manager|Template)>[^<]*</\\1>"));
+        const auto companyOf = [&](const QString& path) {
+            QStringList found;
+            for (auto it = company.globalMatch(QString::fromUtf8(ZipPart(path, QStringLiteral("docProps/app.xml")))); it.hasNext();)
+                found << it.next().captured(0);
+            return found;
+        };
+        QCOMPARE(companyOf(output), companyOf(plain));
     }
 
     // A real workbook with a chart sheet (the office holds it as a sheet with its chart): the

@@ -322,9 +322,13 @@ private slots:
         const int32_t stmt = ghStmt;
         if (kind == QStringLiteral("library"))
             ghStmt = 0;
+        ModalScript modal;
+        modal.answer(vbYes);
         const bool converted = ConvertDOC(dlgProgress(), doc, output, ConvFlags{true, true, false, false});
         ghStmt = stmt;
         QVERIFY(!converted);
+        QCOMPARE(modal.unexpected(), 0);
+        QVERIFY(modal.messages().value(0).endsWith(QStringLiteral("  是否要继续运行作业?")));
         QCOMPARE(Hash(doc), sourceHash);
         if (kind == QStringLiteral("library"))
             QVERIFY(!QFile::exists(output));
@@ -366,10 +370,20 @@ private slots:
         {
             ScheduledRun run(scheduled);
             ModalScript modal;
+            // Attended, the corrupt document's record asks whether to go on; "No" changes
+            // nothing, the run goes on. Then the summary.
             if (!scheduled)
-                modal.answer(vbOK);
+                modal.answer(vbNo).answer(vbOK);
             ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
-            QCOMPARE(modal.messages(), scheduled ? QStringList{} : QStringList{QStringLiteral("DOC文件转换\r\n运行退出！")});
+            const QStringList messages = modal.messages();
+            if (scheduled) {
+                QCOMPARE(messages, QStringList{});
+            } else {
+                QCOMPARE(messages.size(), 2);
+                QVERIFY(messages.at(0).contains(corrupt));
+                QVERIFY(messages.at(0).endsWith(QStringLiteral("  是否要继续运行作业?")));
+                QCOMPARE(messages.at(1), QStringLiteral("DOC文件转换\r\n运行退出！"));
+            }
             QCOMPARE(modal.unexpected(), 0);
         }
         QVERIFY(RowDone(*grid, 1));

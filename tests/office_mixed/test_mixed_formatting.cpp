@@ -8,6 +8,7 @@
 // fields, and the input is unchanged.
 #include "common/OfficeTestSupport.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/ProgramWithOffice.h"
 #include "common/TestMain.h"
 
 #include "app/Composition.h"
@@ -211,15 +212,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        office::OfficeSettings settings = office::DefaultOfficeSettings();
-        settings.profileDir = m_dir.filePath(QStringLiteral("profile"));
-        office_session::SetProgramOfficeSettings(settings);
+        office_tests::UsePrivateOffice(m_dir);
         // A plain start-up of the program: its tables, vocabulary included, as it loads them.
-        m_program = std::make_unique<ProgramFolderFixture>();
-        {
-            ModalScript modal;
-            m_program->start();
-        }
+        m_program = office_tests::StartedProgram();
         QVERIFY(InitExcelApp());
         QVERIFY(InitPowerPointApp());
     }
@@ -227,9 +222,7 @@ private slots:
     void cleanup() { m_log.reset(); }
     void cleanupTestCase()
     {
-        office_session::StopProgramOffice();
-        m_program->stop();
-        m_program.reset();
+        office_tests::StopProgramAndOffice(m_program);
     }
 
     void mixedFormattingKept_data()

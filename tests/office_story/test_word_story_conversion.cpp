@@ -9,6 +9,7 @@
 #include "common/OfficeTestSupport.h"
 #include "common/OneRowList.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/ProgramWithOffice.h"
 #include "common/TestMain.h"
 
 #include "batch/BatchRuns.h"
@@ -118,9 +119,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        office::OfficeSettings settings = office::DefaultOfficeSettings();
-        settings.profileDir = m_dir.filePath(QStringLiteral("profile"));
-        office_session::SetProgramOfficeSettings(settings);
+        office_tests::UsePrivateOffice(m_dir);
         // The fixture in both formats, written by the office from RTF.
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("in"))));
         const QString rtf = m_dir.filePath(QStringLiteral("fixture.rtf"));
@@ -129,17 +128,11 @@ private slots:
         source.StoreAs(m_dir.filePath(QStringLiteral("in/a.doc")), QString::fromLatin1(office::kFilterWord97));
         source.StoreAs(m_dir.filePath(QStringLiteral("in/a.docx")), office::StoreFilterFor(QStringLiteral("a.docx"), ""));
         // A plain start-up of the program: its tables as it loads them.
-        m_program = std::make_unique<ProgramFolderFixture>();
-        {
-            ModalScript modal;
-            m_program->start();
-        }
+        m_program = office_tests::StartedProgram();
     }
     void cleanupTestCase()
     {
-        office_session::StopProgramOffice();
-        m_program->stop();
-        m_program.reset();
+        office_tests::StopProgramAndOffice(m_program);
     }
 
     void everyPlaceAsTheStringConversion_data()

@@ -1,0 +1,18 @@
+#include "office/ConversionSteps.h"
+
+#include "core/Err.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "office/OfficeFailure.h"
+
+bool Succeeded(const ConversionFailures& failures, const QString& procedure, const QString& what, FailureRecord how)
+{
+    if (failures.objects.isEmpty())
+        return true;
+    Err().Set(errAutomation, what + QStringLiteral(": ") + failures.objects.join(QStringLiteral("; ")));
+    if (how == FailureRecord::AskWhenAttended && !gbSchedRun)
+        ErrorLogAsk(procedure);
+    else
+        ErrorLogQuiet(procedure);
+    return false;
+}
