@@ -10,8 +10,8 @@
 # scheduler (scripts/check-convert.sh). For each command it prints the minutes it took, the
 # packages it added and the disk the root grew by; lintian's verdict on the package, too.
 #
-#   scripts/bare-check.sh            (as root; about 25 minutes on 4 cores, more on the first
-#                                     run, which builds the cached root)
+#   scripts/bare-check.sh            (as root; 47 minutes with BARE_JOBS=2 on a shared
+#                                     machine; the first run builds the cached root too)
 # BARE_JOBS (default 4) is the JOBS the builds in the root use.
 set -euo pipefail
 
@@ -119,7 +119,7 @@ deb=$(ls "$build_root"/root/tezdesk/build/package/tezdesk_*.deb)
 
 # lintian's verdict (lintian itself is no part of the README's costs).
 in_root "$build_root" "apt-get install -y -qq lintian >/dev/null 2>&1"
-lintian_out=$(in_root "$build_root" "lintian --no-tag-display-limit /root/tezdesk/build/package/$(basename "$deb")" || true)
+lintian_out=$(in_root "$build_root" "lintian --tag-display-limit 0 /root/tezdesk/build/package/$(basename "$deb")" || true)
 echo "bare-check: lintian:"
 echo "${lintian_out:-  (nothing to say)}" | sed 's/^/  /'
 report+=("lintian: $(echo "$lintian_out" | grep -c '^E:' || true) errors, $(echo "$lintian_out" | grep -c '^W:' || true) warnings")
