@@ -14,17 +14,20 @@ program="$root/dest/usr/bin/tezdesk"
 for f in "$program" "$root/dest/usr/lib/tezdesk/libTezC.so" "$root/dest/usr/lib/tezdesk/libtezdesk_office_component.so" "$root/dest/usr/share/tezdesk/big5-gb.cct" \
          "$root/dest/usr/share/tezdesk/tezhelp.html" "$root/dest/usr/share/applications/tezdesk.desktop" \
          "$root/dest/usr/share/icons/hicolor/48x48/apps/tezdesk.png" "$root/dest/usr/share/man/man1/tezdesk.1.gz" \
-         "$root/dest/usr/share/doc/tezdesk/copyright" "$root/dest/usr/share/doc/tezdesk/changelog.Debian.gz"; do
+         "$root/dest/usr/share/doc/tezdesk/copyright" "$root/dest/usr/share/doc/tezdesk/changelog.Debian.gz" \
+         "$root/dest/usr/share/lintian/overrides/tezdesk"; do
   [ -e "$f" ] || { echo "check-install: not installed: ${f#"$root/dest"}" >&2; exit 1; }
 done
 
-# A library search path of an installed binary leads from the binary's own folder ($ORIGIN):
-# an absolute one would hold only for one install prefix (and Debian's checks refuse it).
+# An installed binary searches libraries only in its own folder ($ORIGIN) and, the program,
+# in the office's program folder the build was configured with (its UNO libraries load only
+# from there).
+office_program="$(sed -n 's/^LIBREOFFICE_DIR:PATH=//p' "$build/CMakeCache.txt")/program"
 for f in "$program" "$root"/dest/usr/lib/tezdesk/*.so; do
   paths=$(readelf -d "$f" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p' | tr ':' '\n')
-  outside=$(echo "$paths" | grep -v -e '^$' -e '^\$ORIGIN' || true)
+  outside=$(echo "$paths" | grep -v -x -F -e '' -e "$office_program" | grep -v '^\$ORIGIN' || true)
   if [ -n "$outside" ]; then
-    echo "check-install: ${f#"$root/dest"} searches libraries outside its own folder: $outside" >&2
+    echo "check-install: ${f#"$root/dest"} searches libraries outside its own folder and the office's: $outside" >&2
     exit 1
   fi
 done
