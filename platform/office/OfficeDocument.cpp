@@ -16,8 +16,6 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFramesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
-#include <com/sun/star/util/XReplaceable.hpp>
-#include <com/sun/star/util/XSearchDescriptor.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +139,6 @@ void OfficeDocument::Close()
     m_impl->stories.reset();
     m_impl->presentationPages.reset();
     m_impl->sheets.reset();
-    m_impl->replaceDescriptor.clear();
     m_impl->component.clear();
 }
 
@@ -194,27 +191,6 @@ void OfficeDocument::StoreAs(const QString& path, const QString& filterName)
 }
 
 void OfficeDocument::Store() { StoreAs(Path(), FilterName()); }
-
-int OfficeDocument::ReplaceAll(const QString& search, const QString& replacement, bool matchCase)
-{
-    RequireOpen(m_impl.get());
-    return m_impl->suite->Call(OfficeFailure::CallFailed, QStringLiteral("Replace in ") + Path(), [&] {
-        Reference<css::util::XReplaceable> replaceable(m_impl->component, UNO_QUERY_THROW);
-        Reference<css::util::XReplaceDescriptor>& descriptor = m_impl->replaceDescriptor;
-        if (!descriptor.is()) {
-            descriptor = replaceable->createReplaceDescriptor();
-            m_impl->replaceMatchCase = !matchCase;
-        }
-        if (m_impl->replaceMatchCase != matchCase) {
-            Reference<css::beans::XPropertySet>(descriptor, UNO_QUERY_THROW)
-                ->setPropertyValue("SearchCaseSensitive", Any(matchCase));
-            m_impl->replaceMatchCase = matchCase;
-        }
-        descriptor->setSearchString(ToOUString(search));
-        descriptor->setReplaceString(ToOUString(replacement));
-        return int(replaceable->replaceAll(Reference<css::util::XSearchDescriptor>(descriptor, UNO_QUERY_THROW)));
-    });
-}
 
 QStringList OfficeDocument::Texts() const
 {

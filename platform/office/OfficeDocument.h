@@ -81,9 +81,6 @@ public:
     // Writes the document back to its own path in the format it was loaded in.
     void Store();
 
-    // Text documents: replaces every occurrence of search (case matched or not) in the
-    // whole document; returns the number of replacements.
-    int ReplaceAll(const QString& search, const QString& replacement, bool matchCase);
     // Text documents: the texts of the body, every page style's headers and footers, the
     // text frames and the drawing shapes, each as one string.
     QStringList Texts() const;

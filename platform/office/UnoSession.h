@@ -16,7 +16,6 @@
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
-#include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <rtl/ustring.hxx>
 
 #include <QString>
@@ -80,8 +79,6 @@ struct OfficeDocument::Impl {
     QString path;
     QString filterName;
     DocumentKind kind = DocumentKind::Text;
-    Reference<css::util::XReplaceDescriptor> replaceDescriptor;
-    bool replaceMatchCase = false;
     // A text document's edits may be held (EditHold.h) by an operation since it was loaded or
     // last stored; they are given back before it is stored, laid out or closed.
     bool editsHeld = false;

@@ -204,27 +204,12 @@ private slots:
         QCOMPARE(SortedTexts(rtf.Texts()), SortedTexts(FiveTexts()));
     }
 
-    void replaceAllMatchesCaseThroughTheDocument()
-    {
-        DocumentTexts t;
-        t.body = QStringLiteral("軟件 Soft soft 軟件");
-        t.header = QStringLiteral("軟件 in the header");
-        t.footer = QStringLiteral("soft footer");
-        office::OfficeDocument document = m_suite->Load(writeRtf(QStringLiteral("replace.rtf"), t), DocumentKind::Text);
-        QCOMPARE(document.ReplaceAll(QStringLiteral("軟件"), QStringLiteral("軟體"), true), 3);
-        QCOMPARE(document.ReplaceAll(QStringLiteral("soft"), QStringLiteral("hard"), true), 2);
-        QCOMPARE(document.ReplaceAll(QStringLiteral("absent"), QStringLiteral("x"), true), 0);
-        QCOMPARE(SortedTexts(document.Texts()),
-                 SortedTexts(QStringList{QStringLiteral("軟體 Soft hard 軟體"), QStringLiteral("軟體 in the header"),
-                                    QStringLiteral("hard footer")}));
-    }
-
     void storeInPlaceReplacesTheFileWhole()
     {
         const QString doc = writeDoc(QStringLiteral("inplace.doc"), FiveTexts());
         {
             office::OfficeDocument document = m_suite->Load(doc, DocumentKind::Text);
-            document.ReplaceAll(QStringLiteral("正文"), QStringLiteral("本文"), true);
+            document.ReplaceInStories({{QStringLiteral("正文"), QStringLiteral("本文")}});
             document.Store();
         }
         office::OfficeDocument reloaded = m_suite->Load(doc, DocumentKind::Text);
