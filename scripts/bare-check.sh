@@ -117,9 +117,9 @@ measure "$build_root" "make test" "cd /root/tezdesk && make test"
 measure "$build_root" "make package" "cd /root/tezdesk && make package"
 deb=$(ls "$build_root"/root/tezdesk/build/package/tezdesk_*.deb)
 
-# lintian's verdict (lintian itself is no part of the README's costs).
-in_root "$build_root" "apt-get install -y -qq lintian >/dev/null 2>&1"
-lintian_out=$(in_root "$build_root" "lintian --tag-display-limit 0 /root/tezdesk/build/package/$(basename "$deb")" || true)
+# lintian's verdict, given on this machine (install-deps.sh --bare-check installs it), so that
+# the root holds only what the README's commands installed.
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
 echo "bare-check: lintian:"
 echo "${lintian_out:-  (nothing to say)}" | sed 's/^/  /'
 report+=("lintian: $(echo "$lintian_out" | grep -c '^E:' || true) errors, $(echo "$lintian_out" | grep -c '^W:' || true) warnings")

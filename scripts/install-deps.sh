@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh --test         adds what the tests and the sanitizer build need
 #   scripts/install-deps.sh --bench        adds what the benchmarks need (the tests' too)
 #   scripts/install-deps.sh --package      adds what `make package` calls (dpkg-shlibdeps, file)
-#   scripts/install-deps.sh --bare-check   adds what `make bare-check` needs (debootstrap)
+#   scripts/install-deps.sh --bare-check   adds what `make bare-check` needs (debootstrap, lintian)
 # Several groups may be named at once.
 set -euo pipefail
 
@@ -45,8 +45,8 @@ command -v npm >/dev/null 2>&1 || bench_packages+=(npm)
 # and their kinds with file.
 package_packages=(dpkg-dev file)
 
-# make bare-check: builds fresh Debian roots.
-bare_check_packages=(debootstrap)
+# make bare-check: builds fresh Debian roots and gives lintian's verdict on the package.
+bare_check_packages=(debootstrap lintian)
 
 for group in "$@"; do
   case "$group" in
