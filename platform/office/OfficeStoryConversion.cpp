@@ -26,7 +26,6 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/document/XRedlinesSupplier.hpp>
-#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/text/XRedline.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <com/sun/star/util/DateTime.hpp>
@@ -187,6 +186,15 @@ ParagraphModel ModelOf(const Reference<XTextRange>& paragraph)
     return model;
 }
 
+// Passing a change's edge: its start opens it, its end closes it.
+void Pass(const ChangeMark& mark, QList<TrackedChange>& open)
+{
+    if (mark.start)
+        open.append(mark.change);
+    else
+        open.removeIf([&](const TrackedChange& c) { return c.identifier == mark.change.identifier; });
+}
+
 // The tracked changes open at each paragraph's start (a change may span paragraphs), for a
 // document that has any: the paragraphs' marks in their order. A change whose end mark no
 // later paragraph shows is taken as ended with the paragraph it started in.
@@ -202,12 +210,8 @@ QList<QList<TrackedChange>> OpenChanges(const QList<ParagraphModel>& models)
     for (qsizetype i = 0; i < models.size(); ++i) {
         current.removeIf([&](const TrackedChange& c) { return lastEnd.value(ToQString(c.identifier), -1) < i; });
         open.append(current);
-        for (const ChangeMark& mark : models.at(i).changes) {
-            if (mark.start)
-                current.append(mark.change);
-            else
-                current.removeIf([&](const TrackedChange& c) { return c.identifier == mark.change.identifier; });
-        }
+        for (const ChangeMark& mark : models.at(i).changes)
+            Pass(mark, current);
     }
     return open;
 }
@@ -220,10 +224,7 @@ std::optional<TrackedChange> ChangeAt(const QList<TrackedChange>& openAtStart, c
     for (const ChangeMark& mark : model.changes) {
         if (mark.offset >= offset)
             break;
-        if (mark.start)
-            open.append(mark.change);
-        else
-            open.removeIf([&](const TrackedChange& c) { return c.identifier == mark.change.identifier; });
+        Pass(mark, open);
     }
     for (const TrackedChange& change : open)
         if (change.type == "Insert" || change.type == "Delete")
@@ -318,12 +319,8 @@ int ConvertStories(const Reference<css::lang::XComponent>& document,
     const QList<Story> stories = AllStories(StoriesOf(document));
     for (qsizetype s = 0; s < stories.size(); ++s) {
         QList<Paragraph> story;
-        try {
-            CollectParagraphs(stories.at(s), story);
-        } catch (const css::lang::DisposedException&) {
-            throw;
-        } catch (const css::uno::Exception& e) {
-            skipped.append(QStringLiteral("story %1: ").arg(s + 1) + ToQString(e.Message));
+        if (const auto failure = StoryFailure([&] { CollectParagraphs(stories.at(s), story); })) {
+            skipped.append(QStringLiteral("story %1: ").arg(s + 1) + *failure);
             continue;
         }
         paragraphs += story;

@@ -19,7 +19,6 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFramesSupplier.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
-#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 
 #include <algorithm>
@@ -238,29 +237,14 @@ QStringList SetStoriesFont(const Reference<css::lang::XComponent>& document, con
                                      std::pair(&stories.notes, "note")})
         for (qsizetype i = 0; i < list->size(); ++i) {
             const Reference<XText>& text = list->at(i);
-            try {
-                SetWholeTextFont(text, fontName);
-            } catch (const css::lang::DisposedException&) {
-                throw;
-            } catch (const css::uno::Exception&) {
-                try {
-                    SetFontByParagraphs(text, fontName);
-                } catch (const css::lang::DisposedException&) {
-                    throw;
-                } catch (const css::uno::Exception& e) {
-                    skipped.append(StoryName(kind, i) + QStringLiteral(": ") + ToQString(e.Message));
-                }
-            }
+            if (!StoryFailure([&] { SetWholeTextFont(text, fontName); }))
+                continue;
+            if (const auto failure = StoryFailure([&] { SetFontByParagraphs(text, fontName); }))
+                skipped.append(StoryName(kind, i) + QStringLiteral(": ") + *failure);
         }
-    for (qsizetype i = 0; i < stories.tables.size(); ++i) {
-        try {
-            SetTableFont(stories.tables.at(i), fontName);
-        } catch (const css::lang::DisposedException&) {
-            throw;
-        } catch (const css::uno::Exception& e) {
-            skipped.append(StoryName("table", i) + QStringLiteral(": ") + ToQString(e.Message));
-        }
-    }
+    for (qsizetype i = 0; i < stories.tables.size(); ++i)
+        if (const auto failure = StoryFailure([&] { SetTableFont(stories.tables.at(i), fontName); }))
+            skipped.append(StoryName("table", i) + QStringLiteral(": ") + *failure);
     return skipped;
 }
 

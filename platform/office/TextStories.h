@@ -8,16 +8,20 @@
 #include "platform/office/OfficeOperations.h"
 #include "platform/office/UnoStrings.h"
 
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
 #include <QList>
 
+#include <optional>
+
 namespace office {
 
-// Stories the document-wide replacement reaches (body, tables, headers, footers, frames) and
-// those it does not (the drawing shapes' own texts); the notes; every table of the document.
+// The document's own text stories (body, tables, headers, footers, frames: "replaceable", as a
+// search over the document reaches them) and the drawing shapes' own texts; the notes; every
+// table of the document.
 struct Stories {
     QList<Reference<css::text::XText>> replaceable;
     QList<Reference<css::text::XText>> shapes;
@@ -28,6 +32,21 @@ struct Stories {
 Stories StoriesOf(const Reference<css::lang::XComponent>& component);
 // The document's stories, found on first use and kept with the document (in the program).
 const Stories& StoriesOf(OfficeDocument::Impl& document);
+
+// Runs one step on one story: the office's failure, but for a document gone, as its message
+// (nothing when the step succeeded), so that the caller leaves that story and goes on.
+template <class Step>
+std::optional<QString> StoryFailure(Step&& step)
+{
+    try {
+        step();
+    } catch (const css::lang::DisposedException&) {
+        throw;
+    } catch (const css::uno::Exception& e) {
+        return ToQString(e.Message);
+    }
+    return std::nullopt;
+}
 
 // Every cell of the table, as a text.
 QList<Reference<css::text::XText>> CellTexts(const Reference<css::text::XTextTable>& table);
