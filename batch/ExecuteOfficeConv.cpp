@@ -13,33 +13,28 @@
 #include "platform/MsgBox.h"
 #include "resources/StringTable.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 // The route of a text row, and of a row of type other.
-void TextOrCopy(const FileRowJob& job, ConvFlags flags)
+void TextOrCopy(const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 {
     if (job.rowWord & FileRowText) {
-        ConvertTextFile(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        ConvertTextFile(job.input, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     } else {
         dlgProgress().DisplayCopy(job.input);
-        CopyUnchanged(job.input, job.output);
+        CopyUnchanged(job.input, into);
     }
 }
 
-// One workbook or presentation through the running application. A converter that reports
-// failure fails the row and leaves no output it started; its own error-log record (naming the
-// document and what failed) is the row's one record.
-void OfficeDocument(const OfficeServices::Converter& convert, const FileRowJob& job, ConvFlags flags)
+// One workbook or presentation through the running application, stored into the run's
+// stage under the output's name. A converter that reports failure fails the row; its own
+// error-log record (naming the document and what failed) is the row's one record.
+void OfficeDocument(const OfficeServices::Converter& convert, const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 {
-    const bool existed = QFileInfo::exists(job.output);
-    if (!convert(dlgProgress(), job.input, job.output, flags)) {
-        if (!existed)
-            QFile::remove(job.output);
+    if (!convert(dlgProgress(), job.input, into.stagedOutput(QFileInfo(job.output).fileName()), flags))
         throw RecordedRowFailure(errPathFileAccess, QStringLiteral("Office conversion of %1 failed").arg(job.input));
-    }
 }
 
 struct OfficeRun {
@@ -80,11 +75,11 @@ void RunWithApplication(FlexGrid* grid, const OfficeRun& run, ConvFlags flags)
         ReportStartFailure(run.runName, run.startFailedId);
         return;
     }
-    RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job) {
+    RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job, OutputSlot& into) {
         if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType))
-            OfficeDocument(office.*run.convert, job, flags);
+            OfficeDocument(office.*run.convert, job, into, flags);
         else
-            TextOrCopy(job, flags);
+            TextOrCopy(job, into, flags);
     });
     (office.*run.exit)();
 }
@@ -102,13 +97,13 @@ void ExecuteDocConv(FlexGrid* grid, ConvFlags flags)
     const bool officeStarted = wordRows && office.InitWordApp();
     if (wordRows && !officeStarted)
         ReportStartFailure("ExecuteDocConv", 1013);
-    RunFileRows(grid, {QStringLiteral("ExecuteDocConv"), 4032}, [&](const FileRowJob& job) {
+    RunFileRows(grid, {QStringLiteral("ExecuteDocConv"), 4032}, [&](const FileRowJob& job, OutputSlot& into) {
         if (!(job.rowWord & FileRowText) && (job.rowWord & FileRowWord)) {
             if (!officeStarted)
                 throw RuntimeError(errOfficeUnavailable, LoadResString(1013));
-            ConvertWordDocument(job.input, job.output, flags);
+            ConvertWordDocument(job.input, into, QFileInfo(job.output).fileName(), flags);
         } else {
-            TextOrCopy(job, flags);
+            TextOrCopy(job, into, flags);
         }
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on

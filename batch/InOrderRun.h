@@ -1,43 +1,50 @@
 #pragma once
 // The engine of the runs over many files: items (rows, or the files of a folder tree) are
 // handed out in order; those that the library or a copy handles run on a pool of threads (up
-// to the core count), each with its own statement of the library, and write into temporaries
-// beside their outputs (DurableOutputs); the others (office documents) run on the interface
-// thread alone, in their turn. Each item is finished (marked, logged, counted) in item order,
-// one that wrote an output only once that output is safely on the disk. While it waits, the
-// interface thread turns its event loop, so windows keep painting.
+// to the core count), each with its own statement of the library; the others (office
+// documents) run on the interface thread alone, in their turn. Every item writes its output
+// into a slot of the run's private folder beside it (OutputFolders.h), and the run puts it in
+// place through the folder's handle (DurableOutputs). Each item is finished (marked, logged,
+// counted) in item order, one that wrote an output only once that output is recorded and
+// safely in place. While it waits, the interface thread turns its event loop, so windows keep
+// painting.
+#include "batch/DurableOutputs.h"
+#include "batch/OutputFolders.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-// What a pool thread does for one item: writes the item's output into the temporary file
-// into, converting through the library statement hStmt. Returns the permissions a new output
-// gets before the umask (-1: 0666). Raises a RuntimeError when the item fails. It must not
-// touch widgets or program state.
-using PoolWork = std::function<int(int32_t hStmt, const QString& into)>;
+// What a pool thread does for one item: writes the item's output into the slot, converting
+// through the library statement hStmt. Returns the permissions a new output gets before the
+// umask (-1: 0666). Raises a RuntimeError when the item fails. It must not touch widgets or
+// program state.
+using PoolWork = std::function<int(int32_t hStmt, OutputSlot& into)>;
 
 struct ItemPlan {
     enum class Kind {
         Pool,      // work on a pool thread into output
-        Interface, // run on the interface thread in the item's turn
+        Interface, // run on the interface thread in the item's turn, into output
         Settled    // nothing to do: the outcome is failure (null: the item succeeded)
     };
     Kind kind = Kind::Settled;
+    DurableOutputs::Entry output; // where the output goes (Pool, Interface)
     PoolWork work;
-    QString output;
-    std::function<void()> run;
+    std::function<void(OutputSlot&)> run;
     QString failure;
     bool recorded = false;
 
-    static ItemPlan pool(const QString& output, PoolWork work);
-    static ItemPlan onInterface(std::function<void()> run);
+    static ItemPlan pool(DurableOutputs::Entry output, PoolWork work);
+    static ItemPlan onInterface(DurableOutputs::Entry output, std::function<void(OutputSlot&)> run);
     static ItemPlan settled(const QString& failure, bool recorded = false);
 };
 
 struct ItemOutcome {
     QString failure;       // null when the item succeeded, else why it failed
     bool recorded = false; // the failure's record is written already (RecordedRowFailure)
+    std::optional<file_placement::FileMark> written; // the output put in place
     bool succeeded() const { return failure.isNull(); }
 };
 
@@ -53,8 +60,14 @@ struct InOrderItems {
     std::function<void(int, const ItemOutcome&)> finish;
 };
 
-// Runs the items. A RuntimeError (or RecordedRowFailure) of a work or an interface run fails
-// that item alone; any other failure, and any failure of plan or finish, ends the run after
-// the items before it are finished and is raised again here. Outputs not finished are
-// removed.
-void RunInOrder(const InOrderItems& items);
+// Writes one output on this thread and puts it in place by itself: the entry's name reserved,
+// write run into the slot (what it staged brought there), the output committed through
+// outputs. RuntimeError and RecordedRowFailure of write become the outcome's failure.
+ItemOutcome WriteOutput(DurableOutputs& outputs, DurableOutputs::Entry& entry, RunStage& stage,
+                        const std::function<void(OutputSlot&)>& write);
+
+// Runs the items, staging what writers by path write in stage. A RuntimeError (or
+// RecordedRowFailure) of a work or an interface run fails that item alone; any other
+// failure, and any failure of plan or finish, ends the run after the items before it are
+// finished and is raised again here. Outputs not finished are removed.
+void RunInOrder(const InOrderItems& items, RunStage& stage);

@@ -13,36 +13,49 @@
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
-void ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
+#include <sys/stat.h>
+
+namespace {
+
+int32_t ConvertInto(int32_t hStmt, const QString& input, OutputSlot& into, int32_t type, int32_t option, int32_t flag)
 {
-    int32_t rc = 0;
-    RunOnWorker([&] { rc = ConvertFileByFlags(input, output, flags, tag); });
-    CheckLibraryResult(rc, input);
+    return _TezFileConversionAt(hStmt, ToSystemCodePage(input).constData(), into.folder(), into.name().constData(), type,
+                                option, flag);
 }
 
-void ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
+} // namespace
+
+int InputPermissions(const QByteArray& input)
 {
-    const QByteArray in = ToSystemCodePage(input);
-    const QByteArray out = ToSystemCodePage(output);
-    int32_t rc = 0;
-    RunOnWorker([&] { rc = _TezFileConversion(ghStmt, in.constData(), out.constData(), type, option, flag); });
-    CheckLibraryResult(rc, input);
+    struct stat st {};
+    return ::stat(input.constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
 }
 
-void CopyUnchanged(const QString& input, const QString& output)
+void ConvertTextFile(const QString& input, OutputSlot& into, ConvFlags flags, int32_t tag)
 {
-    RunOnWorker([&] { CopyFileWhole(input, output); });
+    const PoolWork work = TextFileWork(input, flags, tag);
+    RunOnWorker([&] { work(ghStmt, into); });
 }
 
-void ConvertWordDocument(const QString& input, const QString& output, ConvFlags flags)
+void ConvertFileTyped(const QString& input, OutputSlot& into, int32_t type, int32_t option, int32_t flag)
 {
-    // ConvertDOC loads the input once, converts it inside the document and stores it once over
-    // the output (through a temporary file beside it, so a failure leaves no partial output);
-    // it records its own failure.
-    if (!Office().ConvertDOC(dlgProgress(), input, output, flags)) {
+    const PoolWork work = TypedFileWork(input, type, option, flag);
+    RunOnWorker([&] { work(ghStmt, into); });
+}
+
+void CopyUnchanged(const QString& input, OutputSlot& into)
+{
+    const PoolWork work = CopyWork(input);
+    RunOnWorker([&] { work(ghStmt, into); });
+}
+
+void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& outputName, ConvFlags flags)
+{
+    // ConvertDOC loads the input once, converts it inside the document and stores it once
+    // into the stage; it records its own failure.
+    if (!Office().ConvertDOC(dlgProgress(), input, into.stagedOutput(outputName), flags)) {
         WriteLog(QStringLiteral("..Document ConvertError"));
         throw RecordedRowFailure(errPathFileAccess, QStringLiteral("Document conversion of %1 failed").arg(input));
     }
@@ -51,18 +64,14 @@ void ConvertWordDocument(const QString& input, const QString& output, ConvFlags 
 
 PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag)
 {
-    return [=](int32_t hStmt, const QString& into) {
-        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), input);
-        return -1;
-    };
+    const FileConversionCodes codes = FileConversionCodesOf(flags);
+    return TypedFileWork(input, codes.type, codes.phraseMode, tag);
 }
 
 PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32_t flag)
 {
-    return [=](int32_t hStmt, const QString& into) {
-        const QByteArray in = ToSystemCodePage(input);
-        const QByteArray out = ToSystemCodePage(into);
-        CheckLibraryResult(_TezFileConversion(hStmt, in.constData(), out.constData(), type, option, flag), input);
+    return [=](int32_t hStmt, OutputSlot& into) {
+        CheckLibraryResult(ConvertInto(hStmt, input, into, type, option, flag), input);
         return -1;
     };
 }
@@ -78,19 +87,5 @@ PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 
 PoolWork CopyWork(const QString& input)
 {
-    return [=](int32_t, const QString& into) { return CopyFileWhole(input, into, CheckedFileWrite::Flush::NewName); };
-}
-
-bool OutputFolderMadeQuietly(const QString& output)
-{
-    return FolderMadeQuietly(QFileInfo(output).path());
-}
-
-bool FolderMadeQuietly(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return true;
-    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
-        return false;
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    return [=](int32_t, OutputSlot& into) { return CopyNativeFileInto(QFile::encodeName(input), into.folder(), into.name()); };
 }

@@ -123,6 +123,10 @@ TEZ_BIND(_TezGetDBStr, (int32_t hResult, char* buf, int32_t n), (hResult, buf, n
 TEZ_BIND(_TezFileConversion,
          (int32_t hStmt, const char* in, const char* out, int32_t type, int32_t phraseMode, int32_t flag),
          (hStmt, in, out, type, phraseMode, flag))
+TEZ_BIND(_TezFileConversionAt,
+         (int32_t hStmt, const char* in, int32_t outFolder, const char* outName, int32_t type, int32_t phraseMode,
+          int32_t flag),
+         (hStmt, in, outFolder, outName, type, phraseMode, flag))
 TEZ_BIND(_ConvertStringForRTFFileEx, (int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags),
          (hStmt, in, out, mode, flags))
 TEZ_BIND(_TezPhraseSearch, (int32_t hStmt, const char* term, int32_t* hSearch), (hStmt, term, hSearch))

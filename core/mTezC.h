@@ -78,6 +78,9 @@ int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n);
 
 int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32_t type, int32_t phraseMode,
                            int32_t flag);
+// Into a new file outName of the folder open as outFolder (TezC.h).
+int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName, int32_t type,
+                             int32_t phraseMode, int32_t flag);
 int32_t _ConvertStringForRTFFileEx(int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags);
 
 int32_t _TezPhraseSearch(int32_t hStmt, const char* term, int32_t* hSearch);

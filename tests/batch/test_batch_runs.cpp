@@ -612,7 +612,10 @@ private slots:
         ModalScript modal;
         modal.answer(vbOK);
         ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
-        QCOMPARE(seenOutput, f.path(QStringLiteral("out/b.doc")));
+        // The office stores privately, under the output's name, never into the output folder.
+        QCOMPARE(QFileInfo(seenOutput).fileName(), QStringLiteral("b.doc"));
+        QVERIFY(!seenOutput.startsWith(f.path(QStringLiteral("out"))));
+        QVERIFY(!QFileInfo::exists(QFileInfo(seenOutput).path()));
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(f.read(QStringLiteral("out/b.doc.wpc")), QByteArray("keep"));
         QCOMPARE(f.tree(QStringLiteral("out")), QStringList{"b.doc.wpc"});

@@ -141,6 +141,14 @@ TEZC_API int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n);
 // Whole-file conversion; the output is written whole or not at all.
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out,
                                     int32_t type, int32_t phraseMode, int32_t flag);
+// The same into a new file outName (one name, native bytes, not a path) of the folder open
+// as the descriptor outFolder: made there exclusively without following a link (TEZ_ERR_WRITE
+// when anything stands there), written without a flush, closed, and removed again when the
+// conversion fails. The caller gives it its mode, makes it durable and moves it into place
+// through the same folder, so that no link or folder swapped meanwhile can lead the output
+// elsewhere. _TezSetFileOutput does not apply.
+TEZC_API int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName,
+                                      int32_t type, int32_t phraseMode, int32_t flag);
 // RTF conversion. mode as the string modes (0 S->T, 1 T->S, 2 stays Traditional / Big5,
 // 3 stays Simplified / GB); flags 0 code only, 1 or 256 with vocabulary (for modes 2 and 3:
 // 1 toward Simplified usage, 256 toward Traditional usage). Only document

@@ -864,7 +864,21 @@ TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* o
         std::string inPath, outPath;
         if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
             return TEZ_ERR_ARG;
-        return convertFile(*st, inPath, outPath, type, phraseMode, flag);
+        return convertFile(*st, inPath, OutputTarget{AT_FDCWD, outPath, st->outputIsNew}, type, phraseMode, flag);
+    });
+}
+
+TEZC_API int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName,
+                                      int32_t type, int32_t phraseMode, int32_t flag) {
+    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
+        if (!st) return TEZ_ERR_HANDLE;
+        if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 || outFolder < 0 || !outName) return TEZ_ERR_ARG;
+        // The name is taken as it is, one name in the folder: no path, no way out of it.
+        const std::string name = outName;
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return TEZ_ERR_ARG;
+        std::string inPath;
+        if (!nativePath(st->env.get(), in, inPath)) return TEZ_ERR_ARG;
+        return convertFile(*st, inPath, OutputTarget{outFolder, name, true}, type, phraseMode, flag);
     });
 }
 

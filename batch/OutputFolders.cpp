@@ -1,0 +1,305 @@
+#include "batch/OutputFolders.h"
+
+#include "batch/SafeCopy.h"
+#include "core/CheckedFileWrite.h"
+#include "core/Err.h"
+#include "platform/FilePlacement.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+int ErrorNumberOf(int systemError)
+{
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return errPermissionDenied;
+    case ENOSPC:
+        return errDiskFull;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+        return errPathNotFound;
+    default:
+        return errPathFileAccess;
+    }
+}
+
+QByteArray Joined(const QByteArray& folder, const QByteArray& name)
+{
+    return (folder.endsWith('/') ? folder : folder + '/') + name;
+}
+
+// Why the folder name at place cannot be opened or made, from the system's error.
+RuntimeError FolderFailure(const QByteArray& place, int error)
+{
+    const QString shown = ShownPath(place);
+    if (error == ELOOP)
+        return RuntimeError(errPathNotFound, QStringLiteral("a symbolic link stands in place of the folder %1").arg(shown));
+    if (error == ENOTDIR)
+        return RuntimeError(errPathNotFound, QStringLiteral("%1 is not a folder").arg(shown));
+    return RuntimeError(ErrorNumberOf(error), QStringLiteral("the folder %1 cannot be made (%2)").arg(shown, SystemError(error)));
+}
+
+// Opens (and makes where missing) the names of relative one at a time below the folder fd
+// at place, without following a link; takes fd over. The descriptor of the last; place is
+// moved on with it.
+int WalkDown(int fd, QByteArray& place, const QByteArray& relative)
+{
+    for (const QByteArray& name : relative.split('/')) {
+        if (name.isEmpty() || name == ".")
+            continue;
+        if (name == "..") {
+            ::close(fd);
+            throw RuntimeError(errPathNotFound, QStringLiteral("its path goes up a folder (\"..\")"));
+        }
+        const int next = file_placement::openFolder(fd, name.constData(), true);
+        ::close(fd);
+        place = Joined(place, name);
+        if (next < 0)
+            throw FolderFailure(place, -next);
+        fd = next;
+    }
+    return fd;
+}
+
+// The longest part of an absolute path that resolves, resolved (links followed), and the
+// names after it.
+QByteArray ResolvedPart(const QByteArray& absolute, QByteArray& rest)
+{
+    QByteArray existing = absolute;
+    for (;;) {
+        if (char* resolved = ::realpath(existing.constData(), nullptr)) {
+            QByteArray result(resolved);
+            std::free(resolved);
+            return result;
+        }
+        const qsizetype slash = existing.lastIndexOf('/');
+        rest = existing.mid(slash + 1) + (rest.isEmpty() ? QByteArray() : '/' + rest);
+        existing = slash <= 0 ? QByteArray("/") : existing.left(slash);
+    }
+}
+
+} // namespace
+
+OutputFolder::OutputFolder(int fd, QByteArray place, RunTemporaries& temporaries)
+    : m_fd(fd), m_place(std::move(place)), m_temporaries(temporaries)
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0) {
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
+    }
+}
+
+OutputFolder::~OutputFolder()
+{
+    removePrivateFolder();
+    ::close(m_fd);
+}
+
+QString OutputFolder::replaced() const
+{
+    struct stat st {};
+    if (::stat(m_place.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == m_device && st.st_ino == m_inode)
+        return QString();
+    return QStringLiteral("the folder %1 was replaced, moved or removed while the run wrote into it").arg(ShownPath(m_place));
+}
+
+int OutputFolder::privateFolder()
+{
+    if (m_private >= 0)
+        return m_private;
+    std::string name;
+    if (const int error = file_placement::createTemporaryFolder(m_fd, ".tezc-", name))
+        throw RuntimeError(ErrorNumberOf(error),
+                           QStringLiteral("Cannot write into the folder %1 (%2)").arg(ShownPath(m_place), SystemError(error)));
+    const int fd = file_placement::openFolder(m_fd, name.c_str(), false);
+    struct stat st {};
+    try {
+        if (fd < 0 || ::fstat(fd, &st) != 0)
+            throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot write into the folder %1").arg(ShownPath(m_place)));
+        m_temporaries.add(Joined(m_place, QByteArray::fromStdString(name)), st.st_dev, st.st_ino);
+    } catch (...) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlinkat(m_fd, name.c_str(), AT_REMOVEDIR);
+        throw;
+    }
+    m_private = fd;
+    m_privateName = QByteArray::fromStdString(name);
+    return m_private;
+}
+
+void OutputFolder::removePrivateFolder()
+{
+    if (m_private < 0)
+        return;
+    ::close(m_private);
+    m_private = -1;
+    // A folder that cannot be removed stays recorded: a later run removes it.
+    const int error = file_placement::removeFolderTree(m_fd, m_privateName.constData());
+    if (error == 0 || error == ENOENT)
+        m_temporaries.removed(Joined(m_place, m_privateName));
+}
+
+OutputFolders::~OutputFolders()
+{
+    for (const std::shared_ptr<OutputFolder>& folder : m_all)
+        folder->removePrivateFolder();
+}
+
+std::shared_ptr<OutputFolder> OutputFolders::made(int fd, const QByteArray& place)
+{
+    std::shared_ptr<OutputFolder> folder(new OutputFolder(fd, place, m_temporaries));
+    m_all.push_back(folder);
+    return folder;
+}
+
+std::shared_ptr<OutputFolder> OutputFolders::remembered(const QByteArray& key,
+                                                        const std::function<std::shared_ptr<OutputFolder>()>& open)
+{
+    const auto known = m_opened.constFind(key);
+    if (known != m_opened.constEnd()) {
+        if (!known->folder)
+            throw RuntimeError(known->number, known->failure);
+        return known->folder;
+    }
+    try {
+        std::shared_ptr<OutputFolder> folder = open();
+        m_opened.insert(key, {folder, 0, QString()});
+        return folder;
+    } catch (const RuntimeError& e) {
+        m_opened.insert(key, {nullptr, e.number(), e.description()});
+        throw;
+    }
+}
+
+std::shared_ptr<OutputFolder> OutputFolders::open(const QByteArray& folder)
+{
+    return remembered("\1" + folder, [&] {
+        QByteArray absolute = folder.startsWith('/') ? folder : QFile::encodeName(QDir::currentPath()) + '/' + folder;
+        QByteArray rest;
+        QByteArray place = ResolvedPart(absolute, rest);
+        try {
+            // The part that exists, opened again one name at a time: none of them is a link.
+            const QByteArray resolved = place;
+            place = "/";
+            int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd = WalkDown(fd, place, resolved);
+            return made(WalkDown(fd, place, rest), place);
+        } catch (const RuntimeError& e) {
+            throw RuntimeError(e.number(),
+                               QStringLiteral("Output folder %1 cannot be made: %2").arg(ShownPath(folder), e.description()));
+        }
+    });
+}
+
+std::shared_ptr<OutputFolder> OutputFolders::below(const std::shared_ptr<OutputFolder>& base, const QByteArray& relative)
+{
+    if (relative.isEmpty())
+        return base;
+    return remembered(Joined(base->place(), relative), [&] {
+        // From the nearest folder above it that is open already.
+        QByteArray from = relative;
+        std::shared_ptr<OutputFolder> start = base;
+        for (qsizetype slash = from.lastIndexOf('/'); slash > 0; slash = from.lastIndexOf('/')) {
+            from = from.left(slash);
+            const auto known = m_opened.constFind(Joined(base->place(), from));
+            if (known != m_opened.constEnd() && known->folder) {
+                start = known->folder;
+                break;
+            }
+        }
+        const QByteArray down = start == base ? relative : relative.mid(from.size() + 1);
+        QByteArray place = start->place();
+        return made(WalkDown(::dup(start->fd()), place, down), place);
+    });
+}
+
+RunStage::~RunStage()
+{
+    if (m_path.isEmpty())
+        return;
+    const int error = file_placement::removeFolderTree(AT_FDCWD, m_path.constData());
+    if (error == 0 || error == ENOENT)
+        m_temporaries.removed(m_path);
+}
+
+QString RunStage::newFolder()
+{
+    const std::lock_guard hold(m_lock);
+    if (m_path.isEmpty()) {
+        std::string path;
+        const QByteArray temporary = QFile::encodeName(QDir::tempPath());
+        if (const int error = file_placement::createTemporaryFolder(AT_FDCWD, Joined(temporary, "tezdesk-stage-").toStdString(), path))
+            throw RuntimeError(ErrorNumberOf(error), QStringLiteral("Cannot make a folder in %1 (%2)")
+                                                         .arg(ShownPath(temporary), SystemError(error)));
+        struct stat st {};
+        try {
+            if (::lstat(path.c_str(), &st) != 0)
+                throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot make a folder in %1").arg(ShownPath(temporary)));
+            m_temporaries.add(QByteArray::fromStdString(path), st.st_dev, st.st_ino);
+        } catch (...) {
+            ::rmdir(path.c_str());
+            throw;
+        }
+        m_path = QByteArray::fromStdString(path);
+    }
+    const QByteArray folder = Joined(m_path, QByteArray::number(++m_folders));
+    if (::mkdir(folder.constData(), 0700) != 0)
+        throw RuntimeError(ErrorNumberOf(errno), QStringLiteral("Cannot make a folder in %1 (%2)")
+                                                     .arg(ShownPath(m_path), SystemError(errno)));
+    return QFile::decodeName(folder);
+}
+
+OutputSlot::~OutputSlot()
+{
+    if (!m_stageFolder.isEmpty())
+        file_placement::removeFolderTree(AT_FDCWD, QFile::encodeName(m_stageFolder).constData());
+}
+
+QString OutputSlot::stageFolder()
+{
+    if (m_stageFolder.isEmpty())
+        m_stageFolder = m_stage.newFolder();
+    return m_stageFolder;
+}
+
+QString OutputSlot::stagedOutput(const QString& fileName)
+{
+    m_staged = stageFolder() + QLatin1Char('/') + fileName;
+    return m_staged;
+}
+
+QString OutputSlot::intermediate(const QString& fileName)
+{
+    return stageFolder() + QStringLiteral("/.") + fileName;
+}
+
+void OutputSlot::collect()
+{
+    if (m_staged.isEmpty())
+        return;
+    const QByteArray staged = QFile::encodeName(m_staged);
+    struct stat st {};
+    if (::lstat(staged.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw RuntimeError(errPathFileAccess, QStringLiteral("The office wrote no output"));
+    if (::renameat(AT_FDCWD, staged.constData(), m_folder, m_name.constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        throw RuntimeError(ErrorNumberOf(errno), SystemError(errno));
+    CopyNativeFileInto(staged, m_folder, m_name);
+}
