@@ -157,6 +157,10 @@ int openFolder(int folder, const char* name, bool create)
     int fd = ::openat(folder, name, kFlags);
     if (fd >= 0)
         return fd;
+    // A link gives ENOTDIR rather than ELOOP where the folder is asked for first.
+    struct stat st {};
+    if (errno == ENOTDIR && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return -ELOOP;
     if (errno != ENOENT || !create)
         return -errno;
     if (::mkdirat(folder, name, 0777) != 0 && errno != EEXIST)
