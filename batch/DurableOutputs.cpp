@@ -15,6 +15,13 @@
 namespace {
 
 using Entry = DurableOutputs::Entry;
+
+// The permission bits of the input (-1 when it cannot be looked at).
+int InputPermissions(const QByteArray& input)
+{
+    struct stat st {};
+    return ::stat(input.constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
 using Group = std::map<dev_t, std::vector<Entry*>>;
 
 // Below this many outputs on a file system, each file is flushed by itself: cheaper than a
@@ -95,7 +102,9 @@ QString TakeAttributes(Entry& entry, mode_t umask)
             return QStringLiteral("%1 is not replaced: it was changed while this run wrote it").arg(entry.shown);
         }
     } else {
-        error = file_placement::takeOverAttributes(fd, nullptr, NewFileModeLessUmask(entry.newMode, umask));
+        // Never more readable than its input.
+        const int mode = entry.newMode >= 0 ? entry.newMode : InputPermissions(entry.input);
+        error = file_placement::takeOverAttributes(fd, nullptr, NewFileModeLessUmask(mode, umask));
     }
     if (!error && ::fstat(fd, &st) != 0)
         error = errno;

@@ -28,7 +28,7 @@ public:
         // only while it is still that file. None: a new output.
         std::optional<file_placement::FileMark> replaces;
         QByteArray temporary;                 // the written file's name in the private folder
-        int newMode = -1;                     // a new output's permissions before the umask (-1: 0666)
+        int newMode = -1;                     // a new output's permissions before the umask (-1: the input's)
         QString failure;                      // null while the entry is good; then why it failed
         file_placement::FileMark written;     // the file put in place
     };

@@ -4,6 +4,7 @@
 #include "core/CheckedFileWrite.h"
 #include "core/Err.h"
 #include "platform/FilePlacement.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ OutputFolder::OutputFolder(int fd, QByteArray place, RunTemporaries& temporaries
     if (::fstat(m_fd, &st) == 0) {
         m_device = st.st_dev;
         m_inode = st.st_ino;
+        m_programFolder = IsProgramFolder(st.st_dev, st.st_ino);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     // Its absolute path when it was opened, links resolved.
     const QByteArray& place() const { return m_place; }
     dev_t device() const { return m_device; }
+    // Whether it is the program folder (where no output may go).
+    bool isProgramFolder() const { return m_programFolder; }
     // "" while its place still names it; else why no more outputs go there (it was replaced,
     // moved or removed).
     QString replaced() const;
@@ -56,6 +58,7 @@ private:
     QByteArray m_place;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    bool m_programFolder = false;
     RunTemporaries& m_temporaries;
     int m_private = -1;
     QByteArray m_privateName;

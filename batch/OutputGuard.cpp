@@ -1,6 +1,5 @@
 #include "batch/OutputGuard.h"
 
-#include "batch/RowRoutes.h"
 #include "batch/RunLeftovers.h"
 #include "core/CheckedFileWrite.h"
 #include "core/Err.h"
@@ -35,6 +34,8 @@ QString PlanOutput(OutputFolders& folders, const QByteArray& input, const QByteA
 QString PlanOutputAt(const std::shared_ptr<OutputFolder>& folder, const QByteArray& name, const QByteArray& input,
                      const QString& shown, DurableOutputs::Entry& entry)
 {
+    if (folder->isProgramFolder())
+        return ProgramFolderRefusal(shown);
     OutputCheck check = CheckOutputAt(input, folder->fd(), folder->place(), name, shown);
     if (!check.refusal.isEmpty())
         return check.refusal;
@@ -43,7 +44,6 @@ QString PlanOutputAt(const std::shared_ptr<OutputFolder>& folder, const QByteArr
     entry.shown = shown;
     entry.input = input;
     entry.replaces = check.replaces;
-    entry.newMode = InputPermissions(input);
     return QString();
 }
 

@@ -15,8 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <sys/stat.h>
-
 namespace {
 
 int32_t ConvertInto(int32_t hStmt, const QString& input, OutputSlot& into, int32_t type, int32_t option, int32_t flag)
@@ -26,12 +24,6 @@ int32_t ConvertInto(int32_t hStmt, const QString& input, OutputSlot& into, int32
 }
 
 } // namespace
-
-int InputPermissions(const QByteArray& input)
-{
-    struct stat st {};
-    return ::stat(input.constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
-}
 
 void ConvertTextFile(const QString& input, OutputSlot& into, ConvFlags flags, int32_t tag)
 {

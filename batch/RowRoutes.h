@@ -37,7 +37,3 @@ PoolWork CopyWork(const QString& input);
 // charset tag when the row asks for one), a Word row none (it runs on the interface thread),
 // any other row copied.
 PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags);
-
-// The permission bits of the input (-1 when it cannot be looked at), which a new output
-// takes less the umask: an output is never more readable than its input.
-int InputPermissions(const QByteArray& input);

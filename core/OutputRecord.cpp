@@ -214,13 +214,7 @@ OutputCheck CheckAt(const QByteArray& input, int folderFd, const QByteArray& fol
                     const QString& shown)
 {
     const QByteArray outputPlace = (folderPlace.endsWith('/') ? folderPlace : folderPlace + '/') + name;
-    if (outputPlace == PlaceOf(QFile::encodeName(OutputRecordPath())))
-        return {QStringLiteral("%1 is not written: it is the program's record of the outputs it wrote").arg(shown), {}};
     struct stat st {};
-    if (::fstat(folderFd, &st) == 0 && IsProgramFolder(st.st_dev, st.st_ino))
-        return {QStringLiteral("%1 is not written: it lies in the program folder, where the program keeps its own files")
-                    .arg(shown),
-                {}};
     if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return {};
@@ -263,6 +257,11 @@ QString OutputRecordPath()
     return PathJoin(ProgramFolder(), kRecordName);
 }
 
+QString ProgramFolderRefusal(const QString& shown)
+{
+    return QStringLiteral("%1 is not written: it lies in the program folder, where the program keeps its own files").arg(shown);
+}
+
 QString OutputRecordRefusal()
 {
     return RecordFileRefusal(QFile::encodeName(OutputRecordPath()));
@@ -282,12 +281,19 @@ QString OutputReplaceRefusal(const QByteArray& input, const QByteArray& output)
     const QByteArray place = PlaceOf(output);
     const qsizetype slash = place.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : place.left(slash);
+    if (place == PlaceOf(QFile::encodeName(OutputRecordPath())))
+        return QStringLiteral("%1 is not written: it is the program's record of the outputs it wrote").arg(shown);
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR
                    ? QString()
                    : QStringLiteral("%1 is not written: it cannot be looked at (%2)")
                          .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && IsProgramFolder(st.st_dev, st.st_ino)) {
+        ::close(fd);
+        return ProgramFolderRefusal(shown);
+    }
     const QString refusal = CheckAt(input, fd, folder, place.mid(slash + 1), shown).refusal;
     ::close(fd);
     return refusal;

@@ -33,13 +33,16 @@ struct OutputCheck {
 
 // The check for name in the folder open as folderFd, whose place (its absolute path, links
 // resolved, when it was opened) is folderPlace: nothing stands there, or the row's own
-// recorded output, unchanged; and the folder is not the program folder. shown: the output
-// as the row names it.
+// recorded output, unchanged. shown: the output as the row names it. (The folder must not be
+// the program folder: ProgramFolderRefusal.)
 OutputCheck CheckOutputAt(const QByteArray& input, int folderFd, const QByteArray& folderPlace, const QByteArray& name,
                           const QString& shown);
 
+// The refusal of an output in the program folder.
+QString ProgramFolderRefusal(const QString& shown);
+
 // The same for an output path (its folder resolved as it stands now), refusing also a path
-// that goes up a folder ("..").
+// that goes up a folder (".."), the record itself, and anything in the program folder.
 QString OutputReplaceRefusal(const QByteArray& input, const QByteArray& output);
 QString OutputReplaceRefusal(const QString& input, const QString& output);
 

@@ -49,7 +49,11 @@ public:
                 return QByteArray();
         return m_process.readLine().trimmed();
     }
-    void go() { m_process.write("go\n"); }
+    void go()
+    {
+        m_process.write("go\n");
+        m_process.waitForBytesWritten();
+    }
     void killNow()
     {
         m_process.kill(); // SIGKILL
