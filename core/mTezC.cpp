@@ -129,6 +129,7 @@ TEZ_BIND(_TezFileConversion,
          (hStmt, in, out, type, phraseMode, flag))
 TEZ_BIND(_ConvertStringForRTFFileEx, (int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags),
          (hStmt, in, out, mode, flags))
+TEZ_BIND(_TezGetFileError, (int32_t hStmt, int32_t* error), (hStmt, error))
 TEZ_BIND(_TezPhraseSearch, (int32_t hStmt, const char* term, int32_t* hSearch), (hStmt, term, hSearch))
 TEZ_BIND(_TezPhraseSearchTotalPhraseNum, (int32_t hSearch, int32_t* count), (hSearch, count))
 TEZ_BIND(_TezPhraseSearchGetPhrase,

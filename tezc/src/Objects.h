@@ -184,6 +184,9 @@ struct Stmt : Object {
     // Whether file conversions write their output as a new file that the caller makes
     // durable and moves into place (TEZ_OUTPUT_NEW), instead of replacing it safely.
     bool outputIsNew = false;
+    // The system's error number of the last file or RTF conversion when it could not read or
+    // write a file; 0 after any other outcome.
+    int32_t fileError = 0;
 };
 
 // Handle registry. Conversions and fetches hold its lock shared (with their statement's own
