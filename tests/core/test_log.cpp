@@ -183,6 +183,50 @@ private slots:
         }
     }
 
+    // A name holding control characters cannot break a record, forge a line of its own or
+    // steer the terminal that shows the log: each is written as a readable escape, in every
+    // log and every field of a record.
+    void controlCharactersEscapedInEveryLog_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("line break forging a line")
+            << QStringLiteral("/in/a.txt\r\n2026-01-01 10:00:00 => All rows converted")
+            << QStringLiteral("/in/a.txt\\r\\n2026-01-01 10:00:00 => All rows converted");
+        QTest::newRow("terminal escape clearing the screen") << QStringLiteral("/in/\x1b[2J\x1b[Hb.txt")
+                                                             << QStringLiteral("/in/\\x1b[2J\\x1b[Hb.txt");
+        QTest::newRow("bell, NUL and DEL") << QStringLiteral("a\x07z") + QChar(0) + QStringLiteral("\x7f.txt")
+                                           << QStringLiteral("a\\x07z\\x00\\x7f.txt");
+        QTest::newRow("C1 control sequence introducer") << QStringLiteral("a\u009B2Jb") << QStringLiteral("a\\x9b2Jb");
+        QTest::newRow("line separator and right-to-left override") << QStringLiteral("软件\u2028\u202Etxt.exe")
+                                                                   << QStringLiteral("软件\\u2028\\u202etxt.exe");
+        QTest::newRow("tab and Chinese stay") << QStringLiteral("鼠标\t滑鼠") << QStringLiteral("鼠标\t滑鼠");
+    }
+    void controlCharactersEscapedInEveryLog()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, logged);
+        QCOMPARE(LoggedText(name), logged);
+        const QString path = dir.filePath("SchedLog.txt");
+        QFile::remove(path);
+        WriteTEXT(QStringLiteral("SchedConv:") + name, path);
+        gbRunLog = true;
+        WriteLog(QStringLiteral("Document Opened:") + name);
+        gbRunLog = false;
+        Err().Set(75, name + QStringLiteral(": cannot be read"));
+        ErrorLogQuiet(QStringLiteral("ExecuteDocConv ") + name);
+        const QString schedule = FromGB(ReadFileBytes(path));
+        const QString run = FromGB(ReadFileBytes(gsLogFile));
+        const QString errors = FromGB(ReadFileBytes(gsErrFile));
+        QCOMPARE(schedule, QStringLiteral("SchedConv:") + logged + QStringLiteral("\r\n"));
+        QVERIFY(run.endsWith(QStringLiteral(" => Document Opened:") + logged + QStringLiteral("\r\n")));
+        QCOMPARE(run.count(QLatin1Char('\n')), 1);
+        const QStringList lines = errors.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[1], QStringLiteral("处理程序: (ExecuteDocConv ") + logged + QStringLiteral(")"));
+        QCOMPARE(lines[4], QStringLiteral("     ") + logged + QStringLiteral(": cannot be read"));
+    }
+
     void missingLogIsNoError()
     {
         CheckLogFileSize(200);
