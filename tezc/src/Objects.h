@@ -189,13 +189,21 @@ struct Stmt : Object {
     int32_t fileError = 0;
 };
 
+// The registry's lock. The lock benchmark (bench/registry_lock_bench) builds the library once
+// more with std::shared_mutex in its place (TEZC_REGISTRY_SHARED_MUTEX) to compare the two.
+#if defined(TEZC_REGISTRY_SHARED_MUTEX)
+using RegistryMutex = std::shared_mutex;
+#else
+using RegistryMutex = ReadMostlyMutex;
+#endif
+
 // Handle registry. Conversions and fetches hold its lock shared (with their statement's own
 // lock): handles, tables and vocabulary lists stay as they are while they run. Every other
 // entry holds it alone for its whole run.
 class Registry {
 public:
     static Registry& instance();
-    ReadMostlyMutex& mutex() { return mutex_; }
+    RegistryMutex& mutex() { return mutex_; }
     int32_t add(std::shared_ptr<Object> obj);
     void remove(int32_t handle);
     template <typename T>
@@ -210,7 +218,7 @@ public:
     void touch() { ++generation_; }
 
 private:
-    ReadMostlyMutex mutex_;
+    RegistryMutex mutex_;
     std::unordered_map<int32_t, std::shared_ptr<Object>> objects_;
     int32_t next_ = 0x1000;
     uint64_t generation_ = 1;
