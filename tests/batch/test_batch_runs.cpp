@@ -271,14 +271,14 @@ private slots:
         grid->setFixedRows(1);
         grid->resize(400, 200);
         grid->show();
-        // Size the grid so that rows 1 to 10 are the ones in view.
-        int height = 40;
+        // Size the grid so that rows 1 to 10 are the ones in view: grown a pixel at a time from
+        // nothing, it shows row 10 before row 11 whatever the font.
+        int height = 1;
         grid->resize(400, height);
-        while (!grid->RowIsVisible(10) || grid->RowIsVisible(11)) {
+        while (!grid->RowIsVisible(10)) {
             grid->resize(400, ++height);
             QVERIFY(height < 2000);
-            if (grid->RowIsVisible(11))
-                QSKIP("rows 1 to 10 cannot be shown alone at this font size");
+            QVERIFY2(!grid->RowIsVisible(11), "row 11 shows before row 10 does");
         }
         ModalScript modal;
         modal.answer(vbOK);
