@@ -21,6 +21,16 @@ namespace {
 
 const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
 
+// The texts as the null-ended array of pointers that a new process is given.
+std::vector<char*> NullEnded(std::vector<QByteArray>& texts)
+{
+    std::vector<char*> pointers;
+    for (QByteArray& t : texts)
+        pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Runs a program (looked up in PATH) to its end with the extra environment entries ("NAME=value"),
 // collecting what it writes to its output (and to its errors, with errorsToo); false when it
 // cannot start, does not end within ms (it is killed then) or ends with another status than 0.
@@ -32,19 +42,13 @@ bool RunToEnd(const QString& program, const QStringList& args, const QStringList
     std::vector<QByteArray> words{QFile::encodeName(program)};
     for (const QString& a : args)
         words.push_back(a.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
     std::vector<QByteArray> entries;
     for (char** e = environ; *e; ++e)
         entries.emplace_back(*e);
     for (const QString& e : environment)
         entries.push_back(e.toUtf8());
-    std::vector<char*> envp;
-    for (QByteArray& e : entries)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = NullEnded(words);
+    std::vector<char*> envp = NullEnded(entries);
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)

@@ -15,6 +15,24 @@
 class LogTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+
+    // Writes through every writer: scheduleLine into a fresh schedule log (WriteTEXT), runLine
+    // into the run log (WriteLog, switched on), and an error record of procName with the
+    // description. Returns the schedule log's path.
+    QString writeEveryLog(const QString& scheduleLine, const QString& runLine, const QString& procName,
+                          const QString& description)
+    {
+        const QString path = dir.filePath("SchedLog.txt");
+        QFile::remove(path);
+        WriteTEXT(scheduleLine, path);
+        gbRunLog = true;
+        WriteLog(runLine);
+        gbRunLog = false;
+        Err().Set(53, description);
+        ErrorLogQuiet(procName);
+        return path;
+    }
+
 private slots:
     void init()
     {
@@ -165,15 +183,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, logged);
         QCOMPARE(LoggedText(text), logged);
-        const QString path = dir.filePath("SchedLog.txt");
-        QFile::remove(path);
         const QString huge = QStringLiteral("SchedConv:/") + QString(3'000'000, QChar(0x8F6F)) + QStringLiteral(".wsp, 18:00");
-        WriteTEXT(huge, path);
-        gbRunLog = true;
-        WriteLog(huge);
-        gbRunLog = false;
-        Err().Set(53, huge);
-        ErrorLogQuiet(huge);
+        const QString path = writeEveryLog(huge, huge, huge, huge);
         for (const QString& file : {path, gsLogFile, gsErrFile}) {
             const QString written = FromGB(ReadFileBytes(file));
             QVERIFY2(written.size() < 9000, qPrintable(file));
@@ -207,14 +218,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, logged);
         QCOMPARE(LoggedText(name), logged);
-        const QString path = dir.filePath("SchedLog.txt");
-        QFile::remove(path);
-        WriteTEXT(QStringLiteral("SchedConv:") + name, path);
-        gbRunLog = true;
-        WriteLog(QStringLiteral("Document Opened:") + name);
-        gbRunLog = false;
-        Err().Set(75, name + QStringLiteral(": cannot be read"));
-        ErrorLogQuiet(QStringLiteral("ExecuteDocConv ") + name);
+        const QString path = writeEveryLog(QStringLiteral("SchedConv:") + name, QStringLiteral("Document Opened:") + name,
+                                           QStringLiteral("ExecuteDocConv ") + name, name + QStringLiteral(": cannot be read"));
         const QString schedule = FromGB(ReadFileBytes(path));
         const QString run = FromGB(ReadFileBytes(gsLogFile));
         const QString errors = FromGB(ReadFileBytes(gsErrFile));
