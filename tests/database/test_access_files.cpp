@@ -481,6 +481,41 @@ private slots:
         fx.stop();
     }
 
+    // The five bytes that the Western code page 1252 leaves without a character are text all
+    // the same in a real Western Jet 3 file (Access keeps and shows them): each is read as the
+    // control character of its number, as Windows reads it, and the table converts whole.
+    void westernJet3UndefinedBytesAreRead_data()
+    {
+        QTest::addColumn<char>("byte");
+        for (const char byte : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
+            QTest::newRow(qPrintable(QStringLiteral("0x%1").arg(static_cast<uchar>(byte), 0, 16))) << byte;
+    }
+
+    void westernJet3UndefinedBytesAreRead()
+    {
+        QFETCH(char, byte);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        QByteArray bytes = AccessFixtureBytes(QStringLiteral("testV1997.mdb"));
+        const qsizetype at = bytes.indexOf("hijklmnop"); // a text value of Table1
+        QVERIFY(at > 0 && bytes.indexOf("hijklmnop", at + 1) < 0);
+        bytes[at + 3] = byte;
+        fx.writeFile("western.mdb", bytes);
+        FrmDBConv& db = OpenSource(fx.path("western.mdb"));
+        QCOMPARE(ListedTables(db), (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        QCOMPARE(ErrorRecords(gsErrFile), 0);
+        QStringList columns;
+        const QList<QVariantList> rows = OutputRows(db.mvOutDB, QStringLiteral("Table1"), columns);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("hij") + QChar(static_cast<uchar>(byte)) + QStringLiteral("lmnop"));
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
     // A reader that stops answering (libmdb looping on a damaged file) does not hang the
     // run: after the silence limit it is ended, the table it was reading fails with a
     // message naming the file, and the run goes on with the next table in a new reader.
