@@ -273,6 +273,10 @@ bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, cons
         params.server = outDB;
         data::Connection existing;
         existing.open(params, 3);
+        // A file this program did not write is never taken for one of its outputs, whatever
+        // it holds (no table, a view, tables of the listed names and columns).
+        if (!existing.isMarkedOutput())
+            return false;
         SetConvertOption(flags);
         const data::CopyOptions options = ConversionOptions(true);
         for (const QString& table : existing.userTables()) {
@@ -331,6 +335,9 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
             params.server = written;
             AdoConnection out;
             OpenOutput(out, params, 3, data::Connection::FileMode::Create);
+            // Marked as this program's output before any table goes in: a later unattended run
+            // may replace it, and only it.
+            out.get().markOutput();
             QApplication::processEvents();
             SuspendedRedraw redraw(lst);
             finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, flags, {}, true, "MDBConv:",

@@ -201,6 +201,22 @@ QList<Column> Connection::columns(const QString& table)
     }
 }
 
+void Connection::markOutput(const QString& table)
+{
+    for (const Statement& s : dialect().markOutput(table))
+        exec(s);
+}
+
+bool Connection::isMarkedOutput(const QString& table)
+{
+    QSqlDatabase db = database();
+    try {
+        return dialect().isMarkedOutput(db, table);
+    } catch (const DataError& e) {
+        fail(e.description());
+    }
+}
+
 void Connection::exec(const Statement& statement)
 {
     QSqlQuery q(database());

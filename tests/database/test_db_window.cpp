@@ -319,10 +319,39 @@ private slots:
         QCOMPARE(Sqlite(out, {"SELECT x FROM t"}), QStringList{"9"});
         QCOMPARE(QDir(fx.folder()).entryList({".tezc-*"}, QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(ErrorRecords(gsErrFile), 0);
+        fx.stop();
+    }
 
-        // A file that is no output of this list stays as it is; the rows fail with a record.
-        QFile::remove(out);
-        Sqlite(out, {"CREATE TABLE t (mine TEXT)", "INSERT INTO t VALUES ('keep')"});
+    // Unattended, a file the program did not write stays as it is, whatever it holds; the rows
+    // fail with a record. An output of an earlier version, which carries no mark, counts as
+    // such a file.
+    void unattendedRunKeepsFilesItDidNotWrite_data()
+    {
+        QTest::addColumn<QStringList>("statements"); // run on the output of a first run, or on a new file
+        QTest::addColumn<bool>("fromOutput");
+        QTest::newRow("another table") << QStringList{"CREATE TABLE t (mine TEXT)", "INSERT INTO t VALUES ('keep')"}
+                                       << false;
+        QTest::newRow("only a view") << QStringList{"CREATE VIEW v AS SELECT 1", "PRAGMA user_version = 7"} << false;
+        QTest::newRow("the output's tables and columns, no mark")
+            << QStringList{"PRAGMA application_id = 0", "UPDATE t SET x = 70"} << true;
+    }
+    void unattendedRunKeepsFilesItDidNotWrite()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, fromOutput);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("src.mdb");
+        MakeSource(src);
+        FrmDBConv& db = OpenSource(src);
+        const QString out = fx.path("DBOUT.MDB");
+        if (fromOutput) {
+            script.answer(vbOK);
+            db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+            QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        }
+        Sqlite(out, statements);
         const QByteArray foreign = fx.readFile("DBOUT.MDB");
         {
             const UnattendedRun unattended;
@@ -334,6 +363,8 @@ private slots:
         QCOMPARE(ErrorRecords(gsErrFile), 1);
         for (int r = 1; r < db.lstTables->Rows(); ++r)
             QCOMPARE(db.lstTables->TextMatrix(r, 0), QStringLiteral("."));
+        QCOMPARE(QDir(fx.folder()).entryList({".tezc-*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(script.unexpected(), 0);
         fx.stop();
     }
 

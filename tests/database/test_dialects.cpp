@@ -83,6 +83,25 @@ private slots:
         QCOMPARE(other[0].sql, QStringLiteral("CREATE TABLE [o] ([Name] nchar(10), [Note] nvarchar(20))"));
     }
 
+    // The mark of an output table: a property of the table in the schema it was created in,
+    // its names bound, and the query that finds it again by the table's quoted name.
+    void sqlServerOutputMark()
+    {
+        const SqlServerDialect d;
+        const QList<Statement> mark = d.markOutput(QStringLiteral("S2T]x'"));
+        QCOMPARE(mark.size(), 1);
+        QCOMPARE(mark[0].sql, QStringLiteral("DECLARE @schema sysname = OBJECT_SCHEMA_NAME(OBJECT_ID(?)); "
+                                             "EXEC sys.sp_addextendedproperty @name = N'tezdesk', "
+                                             "@value = N'tezdesk conversion output', @level0type = N'SCHEMA', "
+                                             "@level0name = @schema, @level1type = N'TABLE', @level1name = ?"));
+        QCOMPARE(mark[0].binds, (QVariantList{QStringLiteral("[S2T]]x']"), QStringLiteral("S2T]x'")}));
+        QCOMPARE(d.markQuery(), QStringLiteral("SELECT COUNT(*) FROM sys.extended_properties WHERE class = 1 AND "
+                                               "major_id = OBJECT_ID(?) AND minor_id = 0 AND name = N'tezdesk' AND "
+                                               "CONVERT(nvarchar(4000), value) = N'tezdesk conversion output'"));
+        // An Access file is only read: never marked.
+        QVERIFY(DialectFor(Engine::Access).markOutput(QStringLiteral("t")).isEmpty());
+    }
+
     // What reaches a SQL Server when rows are copied: exact numbers and fine fractions as text,
     // identity inserts switched on for the session and off again, rowversion never written.
     void sqlServerRowCopy()

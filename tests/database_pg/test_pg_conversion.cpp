@@ -283,8 +283,9 @@ private slots:
         fx.stop();
     }
 
-    // An output table that is no earlier output of its source stays as it is; one that is, is
-    // replaced, also again and again in the source database itself.
+    // An output table the program did not write stays as it is, also one of the output's name
+    // and columns (a user's, or one of an earlier version, which carries no mark); the
+    // program's own outputs are replaced, also again and again in the source database itself.
     void onlyEarlierOutputsAreReplaced()
     {
         QVERIFY(m_pg.psql("postgres", "CREATE DATABASE rule"));
@@ -307,12 +308,13 @@ private slots:
         QVERIFY(m_pg.psql("ruleout", "SELECT mine FROM \"S2Ta\"", &out));
         QCOMPARE(out, QStringLiteral("keep"));
         QVERIFY(m_pg.psql("ruleout", "SELECT v FROM \"S2Tb\"", &out));
-        QCOMPARE(out, QStringLiteral("滑鼠"));
+        QCOMPARE(out, QStringLiteral("old"));
         QCOMPARE(db.lstTables->TextMatrix(RowOf(db.lstTables, "a"), 0), QStringLiteral("."));
+        QCOMPARE(db.lstTables->TextMatrix(RowOf(db.lstTables, "b"), 0), QStringLiteral("."));
         QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
         QString log;
-        QCOMPARE(Records(gsErrFile, &log), 1);
-        QVERIFY(log.contains(QStringLiteral("S2Ta")));
+        QCOMPARE(Records(gsErrFile, &log), 2);
+        QVERIFY(log.contains(QStringLiteral("S2Ta")) && log.contains(QStringLiteral("S2Tb")));
 
         db.mvOutDB = QStringLiteral("rule");
         db.ChangeOutDB(db.lstTables, db.mvOutDB);
@@ -324,7 +326,7 @@ private slots:
         }
         QVERIFY(m_pg.psql("rule", "SELECT v FROM \"S2Ta\"", &out));
         QCOMPARE(out, QStringLiteral("軟體"));
-        QCOMPARE(Records(gsErrFile), 1);
+        QCOMPARE(Records(gsErrFile), 2);
         fx.stop();
     }
 
