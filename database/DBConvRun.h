@@ -38,8 +38,11 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
 bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl,
                         ConvFlags flags, AdoConnection& cnt);
 
-// Marks every row that is not converted as failed (its source could not be opened).
-void MarkRowsFailed(FlexGrid* lst);
+// Fails every row from row first on that is neither converted nor passed over (its output
+// would be its input), each with its own error-log record and run-log line: "The table ...
+// was not converted: " and why. Call it outside a catch block (the error-log writers would
+// record the failure in flight instead).
+void FailRowsLeft(FlexGrid* lst, int first, int number, const QString& why, const QString& procName);
 
 // The text after the last "." of a qualified table name; "" when it holds no ".".
 QString getTableName(const QString& qualifiedName);

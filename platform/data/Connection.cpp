@@ -280,10 +280,9 @@ void Connection::rollback() noexcept
 
 QString Connection::scrub(const QString& text) const
 {
-    QString s = text;
-    if (!m_params.password.isEmpty())
-        s.replace(m_params.password, QStringLiteral("***"));
-    return s;
+    // Only where a password stands: replacing the password's characters wherever they occur
+    // mangles the message ("une***pectedly" for the password "x") and says what it is.
+    return MaskPasswords(text);
 }
 
 void Connection::fail(const QString& what) const

@@ -60,7 +60,7 @@ public:
     // Rolls back and swallows any failure (the connection may be gone).
     void rollback() noexcept;
 
-    // The text with the connection's password replaced by "***".
+    // The text with every password masked where it stands as the password (MaskPasswords).
     QString scrub(const QString& text) const;
     [[noreturn]] void fail(const QString& what) const;
 

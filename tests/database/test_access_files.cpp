@@ -233,11 +233,6 @@ QStringList OutputTables(const QString& file)
     return tables;
 }
 
-QString ErrorLogText()
-{
-    QFile errors(gsErrFile);
-    return errors.open(QIODevice::ReadOnly) ? FromSystemCodePage(errors.readAll()) : QString();
-}
 
 } // namespace
 
@@ -472,7 +467,7 @@ private slots:
         script.answer(vbOK);
         db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
         QCOMPARE(ErrorRecords(gsErrFile), 1);
-        const QString log = ErrorLogText();
+        const QString log = ErrorLogText(gsErrFile);
         QVERIFY2(log.contains(src) && log.contains(table) && log.contains(column), qPrintable(log));
         QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
         QVERIFY(!OutputTables(db.mvOutDB).contains(ConvertedOrSame(table)));
@@ -546,7 +541,7 @@ private slots:
         data::IsolatedAccessFile::setSilenceLimit(data::IsolatedAccessFile::kDefaultSilenceLimit);
         QVERIFY(stopped > 0);
         QCOMPARE(ErrorRecords(gsErrFile), 1);
-        const QString log = ErrorLogText();
+        const QString log = ErrorLogText(gsErrFile);
         QVERIFY2(log.contains(src) && log.contains(QStringLiteral("no sign of life")), qPrintable(log));
         QVERIFY(db.lstTables->RowData(1) & kRowConverted);
         QCOMPARE(db.lstTables->TextMatrix(2, 0), QStringLiteral("."));

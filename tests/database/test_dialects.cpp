@@ -220,6 +220,34 @@ private slots:
         QVERIFY(!ParseConnectionText(QStringLiteral("Data Source=x"), back));
     }
 
+    // A password is masked where it stands as the password, and its characters elsewhere in a
+    // message stay as they are (a one-letter password once masked that letter everywhere).
+    void passwordsMaskedWhereTheyStand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("message of a server that stopped")
+            << "server closed the connection unexpectedly" << "server closed the connection unexpectedly";
+        QTest::newRow("the word without a value")
+            << "password authentication failed for user \"x\"" << "password authentication failed for user \"x\"";
+        QTest::newRow("ODBC braced, a doubled brace and a semicolon inside")
+            << "DRIVER={FreeTDS};UID=sa;PWD={x;y}}z};TDS_Version=7.4;"
+            << "DRIVER={FreeTDS};UID=sa;PWD=***;TDS_Version=7.4;";
+        QTest::newRow("connection text") << "Provider=PostgreSQL;Password=x;User ID=u"
+                                         << "Provider=PostgreSQL;Password=***;User ID=u";
+        QTest::newRow("blanks around the sign, last entry") << "uid=x; pwd = x" << "uid=x; pwd = ***";
+        QTest::newRow("connection options, quoted with an escaped quote")
+            << "host='/tmp' password='x\\'y' dbname='x'" << "host='/tmp' password=*** dbname='x'";
+        QTest::newRow("address") << "could not connect to postgresql://x:x@x/x" << "could not connect to postgresql://x:***@x/x";
+        QTest::newRow("a longer key that ends in one") << "OLDPWD=/home/x;PWDX=1" << "OLDPWD=/home/x;PWDX=1";
+    }
+    void passwordsMaskedWhereTheyStand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(MaskPasswords(text), masked);
+    }
+
     void tableName_data()
     {
         QTest::addColumn<QString>("name");
