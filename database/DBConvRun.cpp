@@ -174,6 +174,7 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
     for (int i = 1; i < lst->Rows(); ++i)
         tables += PassedOver(lst, i) ? 0 : 1;
     dlgProgress().CountFiles(tables);
+    QSet<QString> written; // the output tables of this run's rows
     for (next = 1; next < lst->Rows(); ++next) {
         const int i = next;
         if (PassedOver(lst, i))
@@ -182,10 +183,16 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
         RowTables(lst, i, ins, outs, inTable, outTable);
         gvMsg = QString::fromLatin1(logPrefix) + inTable + QStringLiteral("-") + outTable;
         WriteLog(gvMsg);
-        if (forbidden.contains(outTable.toLower())) {
-            // The output would replace a table of the source: refused, nothing is touched.
-            Err().Set(errPermissionDenied,
-                      QStringLiteral("The output table %1 is a table of the source database").arg(outTable));
+        // The output would replace a table of the source, or the output of an earlier row of
+        // this run: refused, nothing is touched.
+        const QString key = outTable.toLower();
+        const QString refused = forbidden.contains(key) ? QStringLiteral("The output table %1 is a table of the source "
+                                                                         "database")
+            : written.contains(key) ? QStringLiteral("The output table %1 was written by an earlier row of this run; it is "
+                                                     "left as it is")
+                                    : QString();
+        if (!refused.isEmpty()) {
+            Err().Set(errPermissionDenied, refused.arg(outTable));
             RecordTableFailure(lst, i, gvMsg, tableProc, true);
             dlgProgress().FileDone();
             continue;
@@ -195,6 +202,7 @@ bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& out
         dlgProgress().FileDone();
         if (ok) {
             MarkRowDone(lst, i);
+            written.insert(key);
         } else {
             RecordTableFailure(lst, i, gvMsg, tableProc, true);
             if (!Answers(in) || !Answers(out)) {

@@ -186,6 +186,37 @@ private slots:
         fx.stop();
     }
 
+    // Two rows renamed to one output table: the later row fails, and the earlier one's output
+    // stays as it wrote it.
+    void laterRowNeverReplacesAnEarlierRowsOutput()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("src.mdb");
+        MakeSource(src);
+        FrmDBConv& db = OpenSource(src);
+        const int first = RowOfSource(db.lstTables, QStringLiteral("t"));
+        const int later = RowOfSource(db.lstTables, QStringLiteral("客户"));
+        QVERIFY(first > 0 && later > first);
+        db.lstTables->setRow(later);
+        script.answerDialog([](QDialog& d) {
+            d.findChild<QLineEdit*>("txtInput")->setText(QStringLiteral("t"));
+            d.findChild<QPushButton*>("cmdOK")->click();
+        });
+        db.MenuProc(QStringLiteral("IDM_EDIT_DIRSETTING"));
+        QCOMPARE(db.lstTables->TextMatrix(later, 3), db.lstTables->TextMatrix(first, 3));
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QVERIFY(db.lstTables->RowData(first) & kRowConverted);
+        QCOMPARE(db.lstTables->TextMatrix(later, 0), QStringLiteral("."));
+        QCOMPARE(Sqlite(db.mvOutDB, {"SELECT x FROM t"}), QStringList{"7"});
+        QCOMPARE(ErrorRecords(gsErrFile), 1);
+        QVERIFY(ErrorLogText(gsErrFile).contains(QStringLiteral("written by an earlier row of this run")));
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
     void projectSideFileRoundTrip()
     {
         ProgramFolderFixture fx;
