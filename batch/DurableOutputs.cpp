@@ -1,11 +1,12 @@
 #include "batch/DurableOutputs.h"
 
 #include "core/CheckedFileWrite.h"
+#include "core/Err.h"
 #include "core/OutputRecord.h"
 #include "platform/ReplaceFile.h"
+#include "platform/SystemErrorText.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -27,8 +28,6 @@ using Group = std::map<dev_t, std::vector<Entry*>>;
 // Below this many outputs on a file system, each file is flushed by itself: cheaper than a
 // flush of the whole file system, which may hold much else that waits.
 constexpr std::size_t kFewEntries = 8;
-
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString NotWritten(const Entry& entry, const QString& why)
 {
@@ -62,7 +61,7 @@ void FlushWritten(const Group& group)
         for (Entry* entry : entries)
             if (entry->failure.isNull())
                 if (const int error = FlushAt(entry->folder->privateFd(), entry->temporary))
-                    Fail(*entry, NotWritten(*entry, SystemError(error)));
+                    Fail(*entry, NotWritten(*entry, SystemErrorText(error)));
     }
 }
 
@@ -79,7 +78,7 @@ void FlushNames(const Group& group)
                 it->second = ::fsync(entry->folder->fd()) == 0 ? 0 : errno;
             if (it->second)
                 entry->failure = QStringLiteral("Written but not made safe on the disk (%1): %2")
-                                     .arg(SystemError(it->second), entry->shown);
+                                     .arg(SystemErrorText(it->second), entry->shown);
         }
     }
 }
@@ -90,7 +89,7 @@ QString TakeAttributes(Entry& entry, mode_t umask)
 {
     const int fd = ::openat(entry.folder->privateFd(), entry.temporary.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return NotWritten(entry, SystemError(errno));
+        return NotWritten(entry, SystemErrorText(errno));
     int error = 0;
     struct stat st {};
     if (entry.replaces) {
@@ -110,7 +109,7 @@ QString TakeAttributes(Entry& entry, mode_t umask)
         error = errno;
     ::close(fd);
     if (error)
-        return NotWritten(entry, SystemError(error));
+        return NotWritten(entry, SystemErrorText(error));
     entry.written = file_placement::markOf(st);
     return QString();
 }
@@ -127,7 +126,7 @@ QString Place(Entry& entry)
     if (error == EEXIST)
         return entry.replaces ? QStringLiteral("%1 is not replaced: it was changed while this run wrote it").arg(entry.shown)
                               : NotWritten(entry, QStringLiteral("a file appeared in its place while this run wrote it"));
-    return error ? NotWritten(entry, SystemError(error)) : QString();
+    return error ? NotWritten(entry, SystemErrorText(error)) : QString();
 }
 
 QByteArray PlaceOf(const Entry& entry)
@@ -140,7 +139,11 @@ QByteArray PlaceOf(const Entry& entry)
 
 void DurableOutputs::reserve(Entry& entry)
 {
-    entry.folder->privateFolder();
+    try {
+        entry.folder->privateFolder();
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(), NotWritten(entry, QStringLiteral("no file can be made in its folder (%1)").arg(e.description())));
+    }
     entry.temporary = entry.folder->newName();
 }
 

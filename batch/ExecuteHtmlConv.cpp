@@ -30,7 +30,7 @@ void ExecuteHtmlConv(FlexGrid* grid, ConvFlags flags)
 {
     RunFileRows(grid, {QStringLiteral("ExecuteHtmlConv"), 4031}, [&](const FileRowJob& job, OutputSlot& into) {
         if (job.rowWord & FileRowText) {
-            ConvertTextFile(job.input, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+            ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
         } else if (job.rowWord & FileRowWord) {
             HtmlWordRoute(job, into, flags);
         } else {

@@ -21,7 +21,7 @@ namespace {
 void TextOrCopy(const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 {
     if (job.rowWord & FileRowText) {
-        ConvertTextFile(job.input, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     } else {
         dlgProgress().DisplayCopy(job.input);
         CopyUnchanged(job.input, into);

@@ -61,16 +61,16 @@ void OfficeFileRoute(bool logStartFailure, OfficeRunHolds& holds, OfficeRunHolds
         throw RuntimeError(errPathFileAccess, QStringLiteral("Office conversion failed"));
 }
 
-// One file of the tree by its type, into the slot (outputName: the output's own name);
-// true when it was copied unchanged.
-bool ConvertTreeFile(const QString& file, OutputSlot& into, const QString& outputName, const TreeChoice& choice,
-                     OfficeRunHolds& holds)
+// One file of the tree by its type, into the slot, for output (outputName: the name the
+// office stores under); true when it was copied unchanged.
+bool ConvertTreeFile(const QString& file, OutputSlot& into, const QString& output, const QString& outputName,
+                     const TreeChoice& choice, OfficeRunHolds& holds)
 {
     OfficeServices& office = Office();
     if (IsExtInList(file, choice.extList, true)) {
-        ConvertTextFile(file, into, choice.flags, choice.tagFlag ? -1 : 0);
+        ConvertTextFile(file, output, into, choice.flags, choice.tagFlag ? -1 : 0);
     } else if (IsExtInList(file, gcolTextExt, true)) {
-        ConvertTextFile(file, into, choice.flags, 0);
+        ConvertTextFile(file, output, into, choice.flags, 0);
     } else if (choice.officeFlag && IsExtInList(file, gcolXlsExt, true)) {
         OfficeFileRoute(false, holds, OfficeRunHolds::Excel, office.ConvertXLS, file, into, outputName, choice.flags);
     } else if (choice.officeFlag && IsExtInList(file, gcolPptExt, true)) {
@@ -237,7 +237,7 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
             const QString alias = into.intermediate(QStringLiteral("in") + extension);
             if (::symlink(file.constData(), QFile::encodeName(alias).constData()) != 0)
                 throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot read %1").arg(ShownPath(file)));
-            copied = ConvertTreeFile(alias, into, QStringLiteral("out") + extension, choice, holds);
+            copied = ConvertTreeFile(alias, into, entry.shown, QStringLiteral("out") + extension, choice, holds);
         });
         if (outcome.succeeded()) {
             inputs.noteWritten(*outcome.written);
@@ -294,9 +294,9 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 choice.officeFlag && (typeIn(gcolXlsExt) || typeIn(gcolPptExt) || typeIn(gcolWordExt));
             if (!officeRoute) {
                 if (typeIn(choice.extList))
-                    return ItemPlan::pool(std::move(entry), TextFileWork(file, choice.flags, choice.tagFlag ? -1 : 0));
+                    return ItemPlan::pool(std::move(entry), TextFileWork(file, output, choice.flags, choice.tagFlag ? -1 : 0));
                 if (typeIn(gcolTextExt))
-                    return ItemPlan::pool(std::move(entry), TextFileWork(file, choice.flags, 0));
+                    return ItemPlan::pool(std::move(entry), TextFileWork(file, output, choice.flags, 0));
                 copied[static_cast<size_t>(n)] = 1;
                 return ItemPlan::pool(std::move(entry), CopyWork(file));
             }
@@ -306,7 +306,8 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 const RowLeftovers leftovers = LeftoversBefore(file, true);
                 QCoreApplication::processEvents();
                 try {
-                    copied[static_cast<size_t>(n)] = ConvertTreeFile(file, into, QFileInfo(output).fileName(), choice, holds);
+                    copied[static_cast<size_t>(n)] =
+                        ConvertTreeFile(file, into, output, QFileInfo(output).fileName(), choice, holds);
                 } catch (...) {
                     RemoveRowLeftovers(file, leftovers);
                     throw;

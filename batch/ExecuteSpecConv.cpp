@@ -18,19 +18,20 @@ namespace {
 PoolWork SpecWordWork(const FileRowJob& job, int16_t convType, int16_t convOption)
 {
     if (!(job.rowWord & FileRowAddTag))
-        return TypedFileWork(job.input, convType, convOption, 0);
+        return TypedFileWork(job.input, job.output, convType, convOption, 0);
     if (convType >= 4 && convType <= 7)
-        return TypedFileWork(job.input, convType, convOption, 0);
+        return TypedFileWork(job.input, job.output, convType, convOption, 0);
     if (convType < 8 || convType > 11)
-        return TypedFileWork(job.input, convType, convOption, -1);
+        return TypedFileWork(job.input, job.output, convType, convOption, -1);
     const int32_t ownScript = (convType == 8 || convType == 10) ? 1 : 2;
     const QString input = job.input;
+    const QString output = job.output;
     return [=](int32_t hStmt, OutputSlot& into) {
         const QString tagged = into.intermediate(QStringLiteral("tagged"));
         CheckLibraryResult(_TezFileConversion(hStmt, ToSystemCodePage(input).constData(), ToSystemCodePage(tagged).constData(),
                                               ownScript, 0, -1),
-                           input);
-        return TypedFileWork(tagged, convType, convOption, 0)(hStmt, into);
+                           hStmt, input, output);
+        return TypedFileWork(tagged, output, convType, convOption, 0)(hStmt, into);
     };
 }
 
@@ -45,7 +46,7 @@ void ExecuteSpecConv(FlexGrid* grid, int16_t convType, int16_t convOption)
             const PoolWork work = SpecWordWork(job, convType, convOption);
             RunOnWorker([&] { work(ghStmt, into); });
         } else if (job.rowWord & FileRowText) {
-            ConvertFileTyped(job.input, into, convType, convOption, 0);
+            ConvertFileTyped(job.input, job.output, into, convType, convOption, 0);
         } else {
             dlgProgress().DisplayCopy(job.input);
             CopyUnchanged(job.input, into);
@@ -54,7 +55,7 @@ void ExecuteSpecConv(FlexGrid* grid, int16_t convType, int16_t convOption)
         if (job.rowWord & FileRowWord)
             return SpecWordWork(job, convType, convOption);
         if (job.rowWord & FileRowText)
-            return TypedFileWork(job.input, convType, convOption, 0);
+            return TypedFileWork(job.input, job.output, convType, convOption, 0);
         return CopyWork(job.input);
     });
 }

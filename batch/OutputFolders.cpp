@@ -5,20 +5,18 @@
 #include "core/Err.h"
 #include "platform/FilePlacement.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 int ErrorNumberOf(int systemError)
 {
@@ -51,7 +49,7 @@ RuntimeError FolderFailure(const QByteArray& place, int error)
         return RuntimeError(errPathNotFound, QStringLiteral("a symbolic link stands in place of the folder %1").arg(shown));
     if (error == ENOTDIR)
         return RuntimeError(errPathNotFound, QStringLiteral("%1 is not a folder").arg(shown));
-    return RuntimeError(ErrorNumberOf(error), QStringLiteral("the folder %1 cannot be made (%2)").arg(shown, SystemError(error)));
+    return RuntimeError(ErrorNumberOf(error), QStringLiteral("the folder %1 cannot be made (%2)").arg(shown, SystemErrorText(error)));
 }
 
 // Opens (and makes where missing) the names of relative one at a time below the folder fd
@@ -126,13 +124,12 @@ int OutputFolder::privateFolder()
         return m_private;
     std::string name;
     if (const int error = file_placement::createTemporaryFolder(m_fd, ".tezc-", name))
-        throw RuntimeError(ErrorNumberOf(error),
-                           QStringLiteral("Cannot write into the folder %1 (%2)").arg(ShownPath(m_place), SystemError(error)));
+        throw RuntimeError(ErrorNumberOf(error), SystemErrorText(error));
     const int fd = file_placement::openFolder(m_fd, name.c_str(), false);
     struct stat st {};
     try {
         if (fd < 0 || ::fstat(fd, &st) != 0)
-            throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot write into the folder %1").arg(ShownPath(m_place)));
+            throw RuntimeError(errPathFileAccess, SystemErrorText(fd < 0 ? -fd : errno));
         m_temporaries.add(Joined(m_place, QByteArray::fromStdString(name)), st.st_dev, st.st_ino);
     } catch (...) {
         if (fd >= 0)
@@ -248,7 +245,7 @@ QString RunStage::newFolder()
         const QByteArray temporary = QFile::encodeName(QDir::tempPath());
         if (const int error = file_placement::createTemporaryFolder(AT_FDCWD, Joined(temporary, "tezdesk-stage-").toStdString(), path))
             throw RuntimeError(ErrorNumberOf(error), QStringLiteral("Cannot make a folder in %1 (%2)")
-                                                         .arg(ShownPath(temporary), SystemError(error)));
+                                                         .arg(ShownPath(temporary), SystemErrorText(error)));
         struct stat st {};
         try {
             if (::lstat(path.c_str(), &st) != 0)
@@ -263,7 +260,7 @@ QString RunStage::newFolder()
     const QByteArray folder = Joined(m_path, QByteArray::number(++m_folders));
     if (::mkdir(folder.constData(), 0700) != 0)
         throw RuntimeError(ErrorNumberOf(errno), QStringLiteral("Cannot make a folder in %1 (%2)")
-                                                     .arg(ShownPath(m_path), SystemError(errno)));
+                                                     .arg(ShownPath(m_path), SystemErrorText(errno)));
     return QFile::decodeName(folder);
 }
 
@@ -302,6 +299,6 @@ void OutputSlot::collect()
     if (::renameat(AT_FDCWD, staged.constData(), m_folder, m_name.constData()) == 0)
         return;
     if (errno != EXDEV)
-        throw RuntimeError(ErrorNumberOf(errno), SystemError(errno));
+        throw RuntimeError(ErrorNumberOf(errno), SystemErrorText(errno));
     CopyNativeFileInto(staged, m_folder, m_name);
 }

@@ -42,7 +42,7 @@ public:
     // moved or removed).
     QString replaced() const;
     // The run's private folder in it, made (and recorded) on first use: its descriptor.
-    // Raises RuntimeError. Called on the interface thread.
+    // Raises RuntimeError saying why in the system's words. Called on the interface thread.
     int privateFolder();
     // The private folder when it is made, else -1.
     int privateFd() const { return m_private; }

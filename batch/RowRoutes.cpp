@@ -15,25 +15,16 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace {
-
-int32_t ConvertInto(int32_t hStmt, const QString& input, OutputSlot& into, int32_t type, int32_t option, int32_t flag)
+void ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags, int32_t tag)
 {
-    return _TezFileConversionAt(hStmt, ToSystemCodePage(input).constData(), into.folder(), into.name().constData(), type,
-                                option, flag);
-}
-
-} // namespace
-
-void ConvertTextFile(const QString& input, OutputSlot& into, ConvFlags flags, int32_t tag)
-{
-    const PoolWork work = TextFileWork(input, flags, tag);
+    const PoolWork work = TextFileWork(input, output, flags, tag);
     RunOnWorker([&] { work(ghStmt, into); });
 }
 
-void ConvertFileTyped(const QString& input, OutputSlot& into, int32_t type, int32_t option, int32_t flag)
+void ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type, int32_t option,
+                      int32_t flag)
 {
-    const PoolWork work = TypedFileWork(input, type, option, flag);
+    const PoolWork work = TypedFileWork(input, output, type, option, flag);
     RunOnWorker([&] { work(ghStmt, into); });
 }
 
@@ -54,16 +45,18 @@ void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& 
     QCoreApplication::processEvents();
 }
 
-PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag)
+PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
     const FileConversionCodes codes = FileConversionCodesOf(flags);
-    return TypedFileWork(input, codes.type, codes.phraseMode, tag);
+    return TypedFileWork(input, output, codes.type, codes.phraseMode, tag);
 }
 
-PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32_t flag)
+PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
 {
     return [=](int32_t hStmt, OutputSlot& into) {
-        CheckLibraryResult(ConvertInto(hStmt, input, into, type, option, flag), input);
+        const int32_t rc = _TezFileConversionAt(hStmt, ToSystemCodePage(input).constData(), into.folder(),
+                                                into.name().constData(), type, option, flag);
+        CheckLibraryResult(rc, hStmt, input, output);
         return -1;
     };
 }
@@ -71,7 +64,7 @@ PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32
 PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 {
     if (job.rowWord & FileRowText)
-        return TextFileWork(job.input, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        return TextFileWork(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     if (job.rowWord & FileRowWord)
         return {};
     return CopyWork(job.input);

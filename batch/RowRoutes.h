@@ -1,7 +1,8 @@
 #pragma once
 // The routes one file takes, shared by the row runs and the folder-tree run. Each writes the
 // output into the slot it is given (OutputFolders.h), whole or not at all, and raises a
-// RuntimeError naming the file when it fails; the run puts the output in place.
+// RuntimeError naming the file when it fails; the run puts the output in place. output is
+// the output the slot's file becomes, as messages name it.
 #include "batch/InOrderRun.h"
 #include "core/ConvFlags.h"
 
@@ -13,10 +14,11 @@ struct FileRowJob;
 
 // The library's whole-file conversion by the four flags, into the slot (on a worker thread,
 // the interface thread waiting).
-void ConvertTextFile(const QString& input, OutputSlot& into, ConvFlags flags, int32_t tag);
+void ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags, int32_t tag);
 
 // The library's whole-file conversion with a type and option (the same way).
-void ConvertFileTyped(const QString& input, OutputSlot& into, int32_t type, int32_t option, int32_t flag);
+void ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type, int32_t option,
+                      int32_t flag);
 
 // An unchanged copy (the same way).
 void CopyUnchanged(const QString& input, OutputSlot& into);
@@ -30,8 +32,8 @@ void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& 
 
 // The same routes as pool works (InOrderRun): the library's file conversions on the pool
 // thread's statement and the copy.
-PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag);
-PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32_t flag);
+PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag);
+PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag);
 PoolWork CopyWork(const QString& input);
 // A row of the Word or HTML window as pool work: a text row through the library (with its
 // charset tag when the row asks for one), a Word row none (it runs on the interface thread),

@@ -4,9 +4,9 @@
 #include "core/Err.h"
 #include "core/FileIdentity.h"
 #include "platform/FilePlacement.h"
+#include "platform/SystemErrorText.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,18 +23,16 @@ struct Descriptor {
     }
 };
 
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 [[noreturn]] void CannotRead(const QByteArray& input, int error)
 {
     throw RuntimeError(error == ENOENT ? errFileNotFound : errPathFileAccess,
-                       QStringLiteral("Cannot read %1: %2").arg(ShownPath(input), SystemError(error)));
+                       QStringLiteral("Cannot read %1: %2").arg(ShownPath(input), SystemErrorText(error)));
 }
 
 [[noreturn]] void CannotWrite(int error)
 {
     throw RuntimeError(error == ENOSPC || error == EDQUOT ? errDiskFull : errPathFileAccess,
-                       QStringLiteral("Cannot write the copy: %1").arg(SystemError(error)));
+                       QStringLiteral("Cannot write the copy: %1").arg(SystemErrorText(error)));
 }
 
 bool SameState(const struct stat& a, const struct stat& b)

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/RecordFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -219,7 +219,7 @@ OutputCheck CheckAt(const QByteArray& input, int folderFd, const QByteArray& fol
         if (errno == ENOENT)
             return {};
         return {QStringLiteral("%1 is not written: it cannot be looked at (%2)")
-                    .arg(shown, QString::fromLocal8Bit(std::strerror(errno))),
+                    .arg(shown, SystemErrorText(errno)),
                 {}};
     }
     if (S_ISLNK(st.st_mode))
@@ -288,7 +288,7 @@ QString OutputReplaceRefusal(const QByteArray& input, const QByteArray& output)
         return errno == ENOENT || errno == ENOTDIR
                    ? QString()
                    : QStringLiteral("%1 is not written: it cannot be looked at (%2)")
-                         .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+                         .arg(shown, SystemErrorText(errno));
     struct stat st {};
     if (::fstat(fd, &st) == 0 && IsProgramFolder(st.st_dev, st.st_ino)) {
         ::close(fd);

@@ -1,17 +1,15 @@
 #include "core/RecordFile.h"
 
 #include "core/CheckedFileWrite.h"
+#include "platform/SystemErrorText.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString NotARecord(const QByteArray& path, const QString& why)
 {
@@ -30,7 +28,7 @@ int OpenRegular(const QByteArray& path, int flags, QString& why)
         else if (error == ELOOP)
             why = NotARecord(path, QStringLiteral("a symbolic link stands in its place"));
         else
-            why = NotARecord(path, SystemError(error));
+            why = NotARecord(path, SystemErrorText(error));
         return -1;
     }
     struct stat st {};
@@ -62,7 +60,7 @@ QString RecordFileRefusal(const QByteArray& path)
 {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT ? QString() : NotARecord(path, SystemError(errno));
+        return errno == ENOENT ? QString() : NotARecord(path, SystemErrorText(errno));
     if (S_ISLNK(st.st_mode))
         return NotARecord(path, QStringLiteral("a symbolic link stands in its place"));
     return S_ISREG(st.st_mode) ? QString() : NotARecord(path, QStringLiteral("it is no regular file"));
@@ -81,7 +79,7 @@ QString ReadRecordFile(const QByteArray& path, QByteArray& bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = NotARecord(path, SystemError(errno));
+            why = NotARecord(path, SystemErrorText(errno));
             break;
         }
         if (n == 0)
@@ -106,5 +104,5 @@ QString AppendRecordFile(const QByteArray& path, const QByteArray& header, const
     int error = WriteAll(fd, text) && (!sync || ::fdatasync(fd) == 0) ? 0 : errno;
     if (::close(fd) != 0 && !error)
         error = errno;
-    return error ? NotARecord(path, SystemError(error)) : QString();
+    return error ? NotARecord(path, SystemErrorText(error)) : QString();
 }

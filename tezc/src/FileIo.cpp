@@ -13,6 +13,11 @@
 
 namespace tezc {
 
+int& threadFileError() {
+    thread_local int error = 0;
+    return error;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -39,32 +44,48 @@ bool unchangedSince(int fd, const std::string& path, const FileMark& mark) {
 
 bool readFile(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        noteFileError();
+        return false;
+    }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        if (!known) noteFileError();
+        else if (S_ISDIR(st.st_mode)) threadFileError() = EISDIR;
         ::close(fd);
         return false;
     }
     const FileMark mark = file_placement::markOf(st);
     out.resize(static_cast<size_t>(st.st_size));
+    // A read error fails the read: what was read before it is not the file.
+    bool readError = false;
     size_t got = 0;
     while (got < out.size()) {
         ssize_t r = ::read(fd, out.data() + got, out.size() - got);
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            noteFileError();
+            readError = true;
+        }
         if (r <= 0) break;
         got += static_cast<size_t>(r);
     }
     // The file may have changed size meanwhile: read whatever is there.
     out.resize(got);
     char extra[65536];
-    for (;;) {
+    while (!readError) {
         ssize_t r = ::read(fd, extra, sizeof extra);
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            noteFileError();
+            readError = true;
+        }
         if (r <= 0) break;
         out.append(extra, static_cast<size_t>(r));
     }
     // A file rewritten while it was read gives a text that is neither the old nor the new.
-    const bool unchanged = unchangedSince(fd, path, mark);
+    const bool unchanged = !readError && unchangedSince(fd, path, mark);
     ::close(fd);
     return unchanged;
 }
@@ -76,7 +97,10 @@ bool writeAll(int fd, std::string_view data) {
     while (done < data.size()) {
         const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
+        if (w <= 0) {
+            threadFileError() = w < 0 ? errno : ENOSPC;
+            return false;
+        }
         done += static_cast<size_t>(w);
     }
     return true;
@@ -85,16 +109,22 @@ bool writeAll(int fd, std::string_view data) {
 bool writeFileAtomic(const std::string& path, std::string_view data, bool flush) {
     std::string tmp;
     const int fd = file_placement::createTemporary(AT_FDCWD, joinPath(folderOf(path), ".tezc-"), tmp);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        threadFileError() = -fd;
+        return false;
+    }
     if (!writeAll(fd, data)) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
     // The file replaced keeps its owner and mode; a new one gets 0666 less the umask.
-    if (file_placement::replaceFile(AT_FDCWD, tmp.c_str(), path.c_str(), fd, newFileMode(), flush) == 0) return true;
-    ::unlink(tmp.c_str());
-    return false;
+    if (const int error = file_placement::replaceFile(AT_FDCWD, tmp.c_str(), path.c_str(), fd, newFileMode(), flush)) {
+        threadFileError() = error;
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

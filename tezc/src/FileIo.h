@@ -3,6 +3,7 @@
 // folder, then rename), and same-file check.
 #include "platform/FilePlacement.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,13 @@
 #include <sys/types.h>
 
 namespace tezc {
+
+// The system's error number (errno) of the file operation that failed last in this thread's
+// file conversion: 0 until one fails. A conversion entry clears it before it starts and keeps
+// it on its statement afterwards (_TezGetFileError).
+int& threadFileError();
+// Keeps errno as the reason of the file operation that just failed.
+inline void noteFileError() { threadFileError() = errno; }
 
 // The folder part of a path ("." when it has none) and a name joined to a folder.
 std::string folderOf(const std::string& path);
@@ -30,7 +38,7 @@ bool readFile(const std::string& path, std::string& out);
 // on failure the old file (if any) is untouched and no temporary file is left. With flush
 // the data reaches the disk before the rename; without it the caller makes the file durable.
 bool writeFileAtomic(const std::string& path, std::string_view data, bool flush = true);
-// Writes all of data to fd; false when a write fails.
+// Writes all of data to fd; false when a write fails (its reason kept: noteFileError).
 bool writeAll(int fd, std::string_view data);
 // The permissions of a new file: 0666 less the process's umask (read without changing it,
 // so that threads may call it).

@@ -32,6 +32,7 @@ constexpr size_t kHtmlProbeUnits = 65536;
 class InputFile {
 public:
     explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) noteFileError();
         struct stat st {};
         if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
             left_ = static_cast<uint64_t>(st.st_size);
@@ -57,7 +58,11 @@ public:
         while (got < n) {
             const ssize_t r = ::read(fd_, buf.data() + have + got, n - got);
             if (r < 0 && errno == EINTR) continue;
-            if (r < 0) { failed_ = true; break; }
+            if (r < 0) {
+                noteFileError();
+                failed_ = true;
+                break;
+            }
             if (r == 0) { end_ = true; break; }
             got += static_cast<size_t>(r);
         }
@@ -110,6 +115,7 @@ public:
             block.resize(static_cast<size_t>(std::min<uint64_t>(to - from, 1 << 20)));
             const ssize_t r = ::pread(other.fd_, block.data(), block.size(), static_cast<off_t>(from));
             if (r < 0 && errno == EINTR) continue;
+            if (r < 0) noteFileError();
             if (r <= 0) { failed_ = true; break; }
             write(std::string_view(block.data(), static_cast<size_t>(r)));
             from += static_cast<uint64_t>(r);
@@ -139,7 +145,10 @@ public:
             if (!error && !direct_)
                 error = file_placement::placeNew(target_.folder, tmp_.c_str(), target_.folder, target_.name.c_str());
         }
-        if (error) return false;
+        if (error) {
+            threadFileError() = error;
+            return false;
+        }
         made_ = false;
         return true;
     }
@@ -157,6 +166,11 @@ private:
             fd_ = file_placement::createTemporary(target_.folder, prefix, tmp_);
         }
         made_ = fd_ >= 0;
+        if (!made_) {
+            threadFileError() = -fd_;
+            fd_ = -1;
+            failed_ = true;
+        }
     }
     // Makes the file and writes the held bytes into it.
     void release() {
