@@ -6,10 +6,11 @@
 //   - the format: the package's main content type, or the filter the office reads it with;
 //   - every text read through the office layer, against the library's string conversion of
 //     the round trip's text (paragraphs of every story, cells, shapes, controls, formula
-//     literals, charts, sheet and slide names, every page's texts, the text properties), and
-//     against the round trip's text unchanged where the conversion leaves it (a protected
-//     sheet's locked cells, an empty placeholder's prompt);
-//   - where each page's texts stand: the path of their shapes through the groups, table cells;
+//     literals, charts, sheet and slide names, every page's texts with its own header, footer
+//     and fixed date, the text properties), and against the round trip's text unchanged where
+//     the conversion leaves it (a protected sheet's locked cells, an empty placeholder's prompt);
+//   - where each page's texts stand: the path of their shapes through the groups, table cells,
+//     the page's property that holds its own text;
 //   - the counts of tables, frames, shapes, footnotes, endnotes, comments, images, pages,
 //     sheets, slides, masters, charts, and the author;
 //   - every paragraph's text as the office writes it in Office XML (read from the package's
@@ -207,7 +208,12 @@ void ReadPresentation(OfficeDocument& deck, Reading& r)
             QStringList path;
             for (int index : text.path)
                 path << QString::number(index);
-            places << QStringLiteral("%1 [%2,%3] type %4").arg(path.join(QLatin1Char('/'))).arg(text.row).arg(text.column).arg(text.typeCode);
+            places << QStringLiteral("%1 [%2,%3] type %4 %5")
+                          .arg(path.join(QLatin1Char('/')))
+                          .arg(text.row)
+                          .arg(text.column)
+                          .arg(text.typeCode)
+                          .arg(text.property);
         }
         r.texts.append({OfficeDocument::PageName(page), texts});
         r.texts.append({OfficeDocument::PageName(page) + QStringLiteral(" prompts (kept)"), prompts});

@@ -1,9 +1,10 @@
 // One presentation converted through the program's office: the texts of its masters (slide,
 // notes and handout masters), of every slide and its notes page (placeholders, shapes, the
-// members of groups at any depth, the cells of tables), the slides' names and the document's
-// text properties, each converted text given the output font. Shapes, their order and their
-// groups stay as they are; an empty placeholder (the office shows its prompt there) and the
-// fields in texts are left to the office. As with workbooks, the source is
+// members of groups at any depth, the cells of tables, and each page's own header, footer and
+// fixed date texts), the slides' names and the document's text properties, each converted
+// shape text given the output font. Shapes, their order and their groups stay as they are;
+// an empty placeholder (the office shows its prompt there) and the fields in texts (a date,
+// a slide number, the field that shows a page's footer) are left to the office. As with workbooks, the source is
 // never written; the result is stored once, in the source's format, under the output path
 // (through a temporary file beside it), and a conversion that met any failure stores nothing
 // and reports false with one error-log record naming the presentation and what failed.
