@@ -14,12 +14,12 @@
 #include "core/Log.h"
 #include "office/ConversionSteps.h"
 #include "office/ConvertCharts.h"
+#include "office/DocumentRunLog.h"
 #include "office/OfficeFailure.h"
 #include "office/OfficeServices.h"
 #include "office/OfficeSession.h"
 #include "platform/office/OfficeFormats.h"
 
-#include <QTime>
 
 namespace {
 
@@ -105,9 +105,9 @@ void TransSlideName(OfficeDocument& deck, int slide, const QString& name, Conver
 void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConversionFailures& failures)
 {
     OfficeDocument deck = office_session::ProgramOffice().Load(sSrc, office::DocumentKind::Presentation);
-    WriteLog(QStringLiteral("Presentation Opened:") + sSrc + QStringLiteral(", SaveAs:") + sDst);
+    DocumentRunLog runLog(QStringLiteral("Presentation"), QStringLiteral("--- Process Time(in seconds):"));
+    runLog.Opened(sSrc, sDst);
     progress.ShowStep(sSrc, 10);
-    const QTime start = QTime::currentTime();
     TransPPTShapes(deck, failures);
     progress.ShowStep(sSrc, 20);
     int slides = 0;
@@ -132,11 +132,7 @@ void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst
     progress.ShowStep(sSrc, 100);
     progress.ShowWorkSheet(QString());
     ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(deck, failures); });
-    if (!failures.objects.isEmpty())
-        return;
-    ConversionStep(failures, QStringLiteral("output ") + sDst, [&] { deck.StoreAs(sDst, office::StoreFilterFor(sDst, deck.FilterName())); });
-    WriteLog(QStringLiteral("--- Presentation Closed:") + sDst);
-    WriteLog(QStringLiteral("--- Process Time(in seconds):") + QString::number(start.msecsTo(QTime::currentTime()) / 1000.0));
+    runLog.Store(failures, [&] { deck.StoreAs(sDst, office::StoreFilterFor(sDst, deck.FilterName())); });
 }
 
 }  // namespace
