@@ -11,8 +11,10 @@
 //     the conversion leaves it (a protected sheet's locked cells, an empty placeholder's prompt);
 //   - where each page's texts stand: the path of their shapes through the groups, table cells,
 //     the page's property that holds its own text;
-//   - the counts of tables, frames, shapes, footnotes, endnotes, comments, images, pages,
-//     sheets, slides, masters, charts, and the author;
+//   - the counts of tables, frames, shapes, footnotes, endnotes, comments, fields, images,
+//     sheets, slides, masters, charts, and the author (not the pages a document is laid out on:
+//     the conversion gives the text the output font, and a page count depends on the fonts
+//     the machine has);
 //   - every paragraph's text as the office writes it in Office XML (read from the package's
 //     XML, so that a place the office layer does not read is compared too);
 //   - in a Word package, the text as "reject all changes" leaves it (tracked insertions left
@@ -149,8 +151,8 @@ void ReadText(OfficeDocument& document, Reading& r)
     r.counts.append({QStringLiteral("footnotes"), parts.footnotes});
     r.counts.append({QStringLiteral("endnotes"), parts.endnotes});
     r.counts.append({QStringLiteral("comments"), parts.comments});
+    r.counts.append({QStringLiteral("fields"), parts.fields});
     r.counts.append({QStringLiteral("images"), document.ImageCount()});
-    r.counts.append({QStringLiteral("pages"), document.PageCount()});
 }
 
 void ReadSpreadsheet(OfficeDocument& book, Reading& r)

@@ -151,9 +151,10 @@ public:
     // unconverted because the conversion moved such an object. A story whose paragraphs the
     // office cannot give is left as it is and named, with why, in skipped (when given).
     int ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert, QStringList* skipped = nullptr);
-    // How many of each kind of object a text document holds, to compare documents.
+    // How many of each kind of object a text document holds, to compare documents (fields:
+    // its text fields but comments, such as page numbers, dates, references).
     struct TextDocumentParts {
-        int tables = 0, frames = 0, shapes = 0, footnotes = 0, endnotes = 0, comments = 0;
+        int tables = 0, frames = 0, shapes = 0, footnotes = 0, endnotes = 0, comments = 0, fields = 0;
         bool operator==(const TextDocumentParts&) const = default;
     };
     TextDocumentParts Parts() const;
