@@ -29,6 +29,7 @@
 //   run fails, even with a record, fails the check too)
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
 #include "common/OneRowList.h"
+#include "common/PresentationPages.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/WordPackage.h"
 #include "common/ZipPackage.h"
@@ -69,7 +70,6 @@ using office::DocumentKind;
 using office::OfficeDocument;
 using office_session::ProgramOffice;
 using PageId = OfficeDocument::PageId;
-using PageKind = OfficeDocument::PageKind;
 
 // What the check reads of one document: named lists of texts and named counts.
 struct Reading {
@@ -197,13 +197,7 @@ void ReadPresentation(OfficeDocument& deck, Reading& r)
     const int masters = deck.MasterCount();
     r.counts.append({QStringLiteral("slides"), slides});
     r.counts.append({QStringLiteral("masters"), masters});
-    QList<PageId> pages;
-    for (int m = 0; m < masters; ++m)
-        pages << PageId{PageKind::Master, m} << PageId{PageKind::MasterNotes, m};
-    pages << PageId{PageKind::HandoutMaster, 0};
-    for (int s = 0; s < slides; ++s)
-        pages << PageId{PageKind::Slide, s} << PageId{PageKind::SlideNotes, s};
-    for (const PageId& page : pages) {
+    for (const PageId& page : office_tests::PagesOf(deck)) {
         QStringList texts, prompts, places;
         for (const OfficeDocument::PageText& text : deck.PageTexts(page)) {
             (text.prompt ? prompts : texts) << text.text;

@@ -4,6 +4,7 @@
 // flat presentation, stored by the office as .ppt and .pptx, converted after a plain start-up
 // (the program's vocabulary in use) and compared with a plain round trip of the same file.
 #include "common/OfficeTestSupport.h"
+#include "common/PresentationPages.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/ProgramWithOffice.h"
 #include "common/TestMain.h"
@@ -25,7 +26,7 @@ using office::DocumentKind;
 using office::OfficeDocument;
 using office_session::ProgramOffice;
 using PageId = OfficeDocument::PageId;
-using PageKind = OfficeDocument::PageKind;
+using office_tests::PagesOf;
 
 namespace {
 
@@ -87,17 +88,6 @@ QByteArray FlatDeck()
         "<draw:rect svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"6cm\" svg:height=\"1cm\"><text:p>第二页</text:p></draw:rect>"
         "</draw:page>\n</office:presentation></office:body></office:document>\n");
     return xml.toUtf8();
-}
-
-QList<PageId> PagesOf(OfficeDocument& deck)
-{
-    QList<PageId> pages;
-    for (int m = 0; m < deck.MasterCount(); ++m)
-        pages << PageId{PageKind::Master, m} << PageId{PageKind::MasterNotes, m};
-    pages << PageId{PageKind::HandoutMaster, 0};
-    for (int s = 0; s < deck.SlideCount(); ++s)
-        pages << PageId{PageKind::Slide, s} << PageId{PageKind::SlideNotes, s};
-    return pages;
 }
 
 // Every page's own texts, each as "page: property=text", and each page's runs of text (a

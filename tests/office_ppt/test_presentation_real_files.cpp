@@ -6,6 +6,7 @@
 // in its place, everything else as the round trip has it.
 #include "common/ConverterTestSetUp.h"
 #include "common/OfficeTestSupport.h"
+#include "common/PresentationPages.h"
 #include "common/TestMain.h"
 #include "common/ZipPackage.h"
 
@@ -23,7 +24,7 @@ using office::DocumentKind;
 using office::OfficeDocument;
 using office_session::ProgramOffice;
 using PageId = OfficeDocument::PageId;
-using PageKind = OfficeDocument::PageKind;
+using office_tests::PagesOf;
 
 namespace {
 
@@ -35,17 +36,6 @@ struct PageReading {
     QStringList texts;
     QStringList runMarks;
 };
-
-QList<PageId> PagesOf(OfficeDocument& deck)
-{
-    QList<PageId> pages;
-    for (int m = 0; m < deck.MasterCount(); ++m)
-        pages << PageId{PageKind::Master, m} << PageId{PageKind::MasterNotes, m};
-    pages << PageId{PageKind::HandoutMaster, 0};
-    for (int s = 0; s < deck.SlideCount(); ++s)
-        pages << PageId{PageKind::Slide, s} << PageId{PageKind::SlideNotes, s};
-    return pages;
-}
 
 PageReading Read(OfficeDocument& deck, PageId page)
 {
