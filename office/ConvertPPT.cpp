@@ -4,10 +4,11 @@
 // fixed date texts), the slides' names and the document's text properties, each converted
 // shape text given the output font. Shapes, their order and their groups stay as they are;
 // an empty placeholder (the office shows its prompt there) and the fields in texts (a date,
-// a slide number, the field that shows a page's footer) are left to the office. As with workbooks, the source is
-// never written; the result is stored once, in the source's format, under the output path
-// (through a temporary file beside it), and a conversion that met any failure stores nothing
-// and reports false with one error-log record naming the presentation and what failed.
+// a slide number, the field that shows a page's footer) are left to the office. As with
+// workbooks, the source is never written; the result is stored once, in the source's format,
+// under the output path (through a temporary file beside it), and a conversion that met any
+// failure stores nothing and reports false with one error-log record naming the presentation
+// and what failed.
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/FileIdentity.h"
@@ -19,7 +20,6 @@
 #include "office/OfficeServices.h"
 #include "office/OfficeSession.h"
 #include "platform/office/OfficeFormats.h"
-
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "office/ShapeTypeName.h"
 #include "platform/office/OfficeFormats.h"
 
-
 namespace {
 
 using office::OfficeDocument;

@@ -134,9 +134,9 @@ public:
     // costs no call into the office. Returns the number of replacements.
     int ReplaceInStories(const QList<std::pair<QString, QString>>& replacements);
     // Gives every story's text, tables' cells included, the font (Western and Asian). A story
-    // the office cannot give it to is left as it was; one only some parts of which take it
-    // keeps the others' fonts too. The result names each such story, why, and for the second
-    // how many of its parts kept their own font.
+    // the office cannot give it to is left as it was; where the office refuses it to some parts
+    // of a story only, those parts keep their own. The result names each such story with why,
+    // and for the second kind how many of its parts kept their own font.
     QStringList SetStoriesFont(const QString& fontName);
     // The fonts of the runs that hold text, each as "Western|Asian", sorted, each once.
     QStringList StoryRunFonts() const;

@@ -55,8 +55,9 @@ constexpr sal_Int32 kShapesPerCall = 200;
 // given to the callback "Rewrite" (which changes them in place and keeps their number; a
 // changed text that holds fields is given to it once more alone, with each field as U+FFFC)
 // and written back stretch by stretch (a text to be left, or whose text is null, is not
-// written), each shape's text not left with the font "Font". Returns the page's shape count and whether a chart or other embedded object was met
-// among these shapes, as a sequence of two.
+// written), each shape's text not left with the font "Font". Returns the page's shape count
+// and whether a chart or other embedded object was met among these shapes, as a sequence of
+// two.
 css::uno::Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document,
                                         const OperationArguments& arguments);
 

@@ -1,9 +1,9 @@
 // The presentation converter on presentations made by a real presentation program (kept in
 // data/, see the README there): groups, nested groups, a table, masters with date, footer and
 // slide-number fields, notes masters with empty placeholders, slides' and notes pages' own
-// footers, headers and fixed dates. Each output is compared, page by
-// page, with a plain round trip of the same file through the same office: every text converted
-// in its place, everything else as the round trip has it.
+// footers, headers and fixed dates. Each output is compared, page by page, with a plain round
+// trip of the same file through the same office: every text converted in its place,
+// everything else as the round trip has it.
 #include "common/ConverterTestSetUp.h"
 #include "common/OfficeTestSupport.h"
 #include "common/PresentationPages.h"
