@@ -52,11 +52,12 @@ int FlushAt(int folder, const QByteArray& name)
 
 // The written files of each file system on the disk: a few one by one, else the file system
 // at once (followed, when that reports an error, by one flush per file, which tells the
-// files that failed).
+// files that failed). The file system is reached through a private folder (an output folder
+// may be open only as a place).
 void FlushWritten(const Group& group)
 {
     for (const auto& [device, entries] : group) {
-        if (entries.size() >= kFewEntries && ::syncfs(entries.front()->folder->fd()) == 0)
+        if (entries.size() >= kFewEntries && ::syncfs(entries.front()->folder->privateFd()) == 0)
             continue;
         for (Entry* entry : entries)
             if (entry->failure.isNull())
@@ -65,17 +66,19 @@ void FlushWritten(const Group& group)
     }
 }
 
-// The new names on the disk, in the same way (the folders flushed).
+// The new names on the disk, in the same way (the folders flushed; one open only as a place
+// through its file system).
 void FlushNames(const Group& group)
 {
     for (const auto& [device, entries] : group) {
-        if (entries.size() >= kFewEntries && ::syncfs(entries.front()->folder->fd()) == 0)
+        if (entries.size() >= kFewEntries && ::syncfs(entries.front()->folder->privateFd()) == 0)
             continue;
         std::map<const OutputFolder*, int> folders;
         for (Entry* entry : entries) {
             auto [it, fresh] = folders.try_emplace(entry->folder.get(), 0);
-            if (fresh)
-                it->second = ::fsync(entry->folder->fd()) == 0 ? 0 : errno;
+            const OutputFolder& folder = *entry->folder;
+            if (fresh && ::fsync(folder.fd()) != 0)
+                it->second = errno == EBADF && ::syncfs(folder.privateFd()) == 0 ? 0 : errno;
             if (it->second)
                 entry->failure = QStringLiteral("Written but not made safe on the disk (%1): %2")
                                      .arg(SystemErrorText(it->second), entry->shown);

@@ -1,5 +1,6 @@
 #include "batch/OutputFolders.h"
 
+#include "batch/MakeDir.h"
 #include "batch/SafeCopy.h"
 #include "core/CheckedFileWrite.h"
 #include "core/Err.h"
@@ -18,24 +19,6 @@
 
 namespace {
 
-int ErrorNumberOf(int systemError)
-{
-    switch (systemError) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return errPermissionDenied;
-    case ENOSPC:
-        return errDiskFull;
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-        return errPathNotFound;
-    default:
-        return errPathFileAccess;
-    }
-}
-
 QByteArray Joined(const QByteArray& folder, const QByteArray& name)
 {
     return (folder.endsWith('/') ? folder : folder + '/') + name;
@@ -49,22 +32,28 @@ RuntimeError FolderFailure(const QByteArray& place, int error)
         return RuntimeError(errPathNotFound, QStringLiteral("a symbolic link stands in place of the folder %1").arg(shown));
     if (error == ENOTDIR)
         return RuntimeError(errPathNotFound, QStringLiteral("%1 is not a folder").arg(shown));
-    return RuntimeError(ErrorNumberOf(error), QStringLiteral("the folder %1 cannot be made (%2)").arg(shown, SystemErrorText(error)));
+    return RuntimeError(FolderErrorNumber(error), QStringLiteral("the folder %1 cannot be made (%2)").arg(shown, SystemErrorText(error)));
 }
 
 // Opens (and makes where missing) the names of relative one at a time below the folder fd
 // at place, without following a link; takes fd over. The descriptor of the last; place is
-// moved on with it.
+// moved on with it. The folders on the way are only passed through (they need not be
+// readable); the last is opened for reading where it can be (else only as a place).
 int WalkDown(int fd, QByteArray& place, const QByteArray& relative)
 {
-    for (const QByteArray& name : relative.split('/')) {
-        if (name.isEmpty() || name == ".")
-            continue;
+    QList<QByteArray> names = relative.split('/');
+    names.removeAll(QByteArray());
+    names.removeAll(QByteArray("."));
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QByteArray& name = names[n];
         if (name == "..") {
             ::close(fd);
             throw RuntimeError(errPathNotFound, QStringLiteral("its path goes up a folder (\"..\")"));
         }
-        const int next = file_placement::openFolder(fd, name.constData(), true);
+        const bool last = n + 1 == names.size();
+        int next = file_placement::openFolder(fd, name.constData(), true, !last);
+        if (last && next == -EACCES)
+            next = file_placement::openFolder(fd, name.constData(), false, true);
         ::close(fd);
         place = Joined(place, name);
         if (next < 0)
@@ -124,7 +113,7 @@ int OutputFolder::privateFolder()
         return m_private;
     std::string name;
     if (const int error = file_placement::createTemporaryFolder(m_fd, ".tezc-", name))
-        throw RuntimeError(ErrorNumberOf(error), SystemErrorText(error));
+        throw RuntimeError(FolderErrorNumber(error), SystemErrorText(error));
     const int fd = file_placement::openFolder(m_fd, name.c_str(), false);
     struct stat st {};
     try {
@@ -244,7 +233,7 @@ QString RunStage::newFolder()
         std::string path;
         const QByteArray temporary = QFile::encodeName(QDir::tempPath());
         if (const int error = file_placement::createTemporaryFolder(AT_FDCWD, Joined(temporary, "tezdesk-stage-").toStdString(), path))
-            throw RuntimeError(ErrorNumberOf(error), QStringLiteral("Cannot make a folder in %1 (%2)")
+            throw RuntimeError(FolderErrorNumber(error), QStringLiteral("Cannot make a folder in %1 (%2)")
                                                          .arg(ShownPath(temporary), SystemErrorText(error)));
         struct stat st {};
         try {
@@ -259,7 +248,7 @@ QString RunStage::newFolder()
     }
     const QByteArray folder = Joined(m_path, QByteArray::number(++m_folders));
     if (::mkdir(folder.constData(), 0700) != 0)
-        throw RuntimeError(ErrorNumberOf(errno), QStringLiteral("Cannot make a folder in %1 (%2)")
+        throw RuntimeError(FolderErrorNumber(errno), QStringLiteral("Cannot make a folder in %1 (%2)")
                                                      .arg(ShownPath(m_path), SystemErrorText(errno)));
     return QFile::decodeName(folder);
 }
@@ -299,6 +288,6 @@ void OutputSlot::collect()
     if (::renameat(AT_FDCWD, staged.constData(), m_folder, m_name.constData()) == 0)
         return;
     if (errno != EXDEV)
-        throw RuntimeError(ErrorNumberOf(errno), SystemErrorText(errno));
+        throw RuntimeError(FolderErrorNumber(errno), SystemErrorText(errno));
     CopyNativeFileInto(staged, m_folder, m_name);
 }

@@ -151,9 +151,9 @@ int createTemporaryFolder(int folder, const std::string& prefix, std::string& na
     return EEXIST;
 }
 
-int openFolder(int folder, const char* name, bool create)
+int openFolder(int folder, const char* name, bool create, bool pathOnly)
 {
-    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    const int kFlags = (pathOnly ? O_PATH : O_RDONLY) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::openat(folder, name, kFlags);
     if (fd >= 0)
         return fd;

@@ -51,9 +51,10 @@ int createTemporary(int folder, const std::string& prefix, std::string& name);
 int createTemporaryFolder(int folder, const std::string& prefix, std::string& name);
 
 // Opens the folder name in folder without following a link; made first (0777 less the umask)
-// when it is missing and create is set: the descriptor or -errno (ELOOP or ENOTDIR when a
-// link or a file stands there).
-int openFolder(int folder, const char* name, bool create);
+// when it is missing and create is set: the descriptor or -errno (ELOOP when a link stands
+// there, ENOTDIR when a file does). pathOnly opens it only as a place to reach names in
+// (O_PATH: no read permission needed, no flush possible).
+int openFolder(int folder, const char* name, bool create, bool pathOnly = false);
 
 // Puts from (in fromFolder) in place as to (in toFolder) only while nothing stands at to: in
 // one step where the file system can (renameat2 with RENAME_NOREPLACE), else by a link and

@@ -46,19 +46,6 @@ QStringList Snapshot(const QString& folder)
     return entries;
 }
 
-int ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Sets the umask for a test and puts the old one back.
-struct Umask {
-    mode_t old;
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-};
-
 // The folder at from moved to moved, and a link to decoy put in its place.
 void SwapForLink(const QString& from, const QString& moved, const QString& decoy)
 {

@@ -65,19 +65,6 @@ void WriteNative(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
-int ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Sets the umask for a test and puts the old one back.
-struct Umask {
-    mode_t old;
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-};
-
 const QString kSimplified = QStringLiteral("软件");
 const QString kTraditional = QStringLiteral("軟體");
 
