@@ -21,6 +21,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/OfficeAccess.h"
+#include "core/OutputRecord.h"
 #include "core/dlgProgress.h"
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
@@ -247,6 +248,8 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
         }
         progress.FileDone();
     }
+    if (const QString why = durable.takeRecordFailure(); !why.isEmpty())
+        LogRowFailure(QStringLiteral("NoteOutputWritten"), OutputRecordPath(), why);
     if (leftOut > 0) {
         ++failed;
         LogRowFailure(kRunName, inFolder,

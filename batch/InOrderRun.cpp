@@ -63,13 +63,6 @@ constexpr int kMinGroupItems = 256;
 constexpr int kGroupItems = 4096;
 constexpr qint64 kGroupWaitMs = 1000;
 
-// The library statements of the pool threads: clones of ghStmt. Empty when the library
-// gives no clone: then one thread converts on ghStmt.
-std::vector<int32_t> WorkerStatements(int threads)
-{
-    return ConversionClones(threads);
-}
-
 // The name a path has once the folder holding it is resolved (and, for an existing file, the
 // file it leads to), for comparing an input with the outputs being written.
 QStringList PathKeys(const QString& path)
@@ -291,7 +284,9 @@ public:
     Run(const InOrderItems& items, RunStage& stage) : m_items(items), m_stage(stage)
     {
         const int threads = std::max(1, QThread::idealThreadCount());
-        std::vector<int32_t> statements = WorkerStatements(threads);
+        // The pool threads' statements: clones of ghStmt; without clones one thread converts
+        // on ghStmt.
+        std::vector<int32_t> statements = ConversionClones(threads);
         if (statements.empty())
             statements.push_back(ghStmt);
         // Room for a second group: the threads go on with it while the first is committed.
@@ -473,7 +468,7 @@ private:
         if (why.isEmpty() || m_recordFailureLogged)
             return;
         m_recordFailureLogged = true;
-        LogRowFailure(QStringLiteral("NoteOutputWritten"), QFile::decodeName(QFile::encodeName(OutputRecordPath())), why);
+        LogRowFailure(QStringLiteral("NoteOutputWritten"), OutputRecordPath(), why);
     }
 
     // Finishes the committed items in order.
