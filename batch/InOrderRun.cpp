@@ -203,7 +203,7 @@ private:
             std::exception_ptr fatal;
             int mode = -1;
             try {
-                OutputSlot slot(job->entry.folder->privateFd(), job->entry.temporary, m_stage);
+                OutputSlot slot(job->entry.folder->privateFd(), job->entry.temporary, m_stage, job->entry.shown);
                 mode = job->work(statement, slot);
                 slot.collect();
             } catch (const RecordedRowFailure& e) {
@@ -530,7 +530,7 @@ ItemOutcome WriteOutput(DurableOutputs& outputs, DurableOutputs::Entry& entry, R
     try {
         DurableOutputs::reserve(entry);
         {
-            OutputSlot slot(entry.folder->privateFd(), entry.temporary, stage);
+            OutputSlot slot(entry.folder->privateFd(), entry.temporary, stage, entry.shown);
             write(slot);
             slot.collect();
         }

@@ -269,6 +269,7 @@ QString OutputSlot::stageFolder()
 QString OutputSlot::stagedOutput(const QString& fileName)
 {
     m_staged = stageFolder() + QLatin1Char('/') + fileName;
+    m_stagedName = std::make_unique<StagedOutputName>(m_staged, m_shown);
     return m_staged;
 }
 

@@ -14,6 +14,7 @@
 // the run's stage in the user's temporary folder instead, and the run brings their file into
 // the private folder through its handle.
 #include "batch/RunLeftovers.h"
+#include "core/StagedOutput.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -112,12 +113,16 @@ private:
     unsigned m_folders = 0;
 };
 
-// Where a route writes an item's output: a new file name in the open private folder folder
-// (beside the output, on its file system). A route that can write only by path writes to
-// stagedOutput instead; collect then brings that file to name.
+// Where a route writes an item's output (shown: the output as messages name it): a new file
+// name in the open private folder folder (beside the output, on its file system). A route
+// that can write only by path writes to stagedOutput instead; collect then brings that file
+// to name.
 class OutputSlot {
 public:
-    OutputSlot(int folder, QByteArray name, RunStage& stage) : m_folder(folder), m_name(std::move(name)), m_stage(stage) {}
+    OutputSlot(int folder, QByteArray name, RunStage& stage, QString shown)
+        : m_folder(folder), m_name(std::move(name)), m_stage(stage), m_shown(std::move(shown))
+    {
+    }
     ~OutputSlot();
     OutputSlot(const OutputSlot&) = delete;
     OutputSlot& operator=(const OutputSlot&) = delete;
@@ -125,7 +130,8 @@ public:
     int folder() const { return m_folder; }
     const QByteArray& name() const { return m_name; }
     // A path in the stage ending in fileName (the output's own name, whose extension may
-    // choose the writer's format) for the output. Raises RuntimeError.
+    // choose the writer's format) for the output, which messages about it name as the
+    // output (core/StagedOutput.h) while the slot lives. Raises RuntimeError.
     QString stagedOutput(const QString& fileName);
     // A path in the stage for a file a route writes between two steps.
     QString intermediate(const QString& fileName);
@@ -139,8 +145,10 @@ private:
     int m_folder;
     QByteArray m_name;
     RunStage& m_stage;
+    QString m_shown;
     QString m_stageFolder;
     QString m_staged;
+    std::unique_ptr<StagedOutputName> m_stagedName;
 };
 
 // What a run writes its outputs through: the record of its private folders, its output
