@@ -279,6 +279,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
         std::vector<char> copied(static_cast<size_t>(files.count()), 0);
         InOrderItems items;
         items.count = files.count();
+        items.roomToPlan = [&] { return !places.folders.full(); };
         // No input of the tree is an output of it (refused before the walk), so no file waits
         // for another's output.
         items.plan = [&](int n) -> ItemPlan {

@@ -168,6 +168,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
         InOrderItems items;
         items.count = total;
         items.inputOf = [&](int n) { return jobs[n].input; };
+        items.roomToPlan = [&] { return !places.folders.full(); };
         items.plan = [&](int n) -> ItemPlan {
             const FileRowJob& job = jobs[n];
             if (IsOneFile(job.input, job.output)) {

@@ -377,6 +377,8 @@ private:
                 m_pool->submit(jobs);
             if (!m_pending.empty() && (m_pending.back().kind == ItemPlan::Kind::Interface || m_pending.back().fatal))
                 return;
+            if (!m_pending.empty() && m_items.roomToPlan && !m_items.roomToPlan())
+                return;
             const int index = m_planned;
             if (!m_outputKeys.isEmpty() && m_items.inputOf) {
                 for (const QString& key : PathKeys(m_items.inputOf(index)))

@@ -56,6 +56,9 @@ struct InOrderItems {
     // The item's plan, asked for in order, ahead of its turn. Failures a plan raises end the
     // run (the items before it are finished first).
     std::function<ItemPlan(int)> plan;
+    // Whether items may be planned ahead now (none: always); false while the plans so far
+    // hold too many output folders open, until some of them are finished.
+    std::function<bool()> roomToPlan;
     // Called on the interface thread in order, once for every item.
     std::function<void(int, const ItemOutcome&)> finish;
 };

@@ -35,11 +35,11 @@ RuntimeError FolderFailure(const QByteArray& place, int error)
     return RuntimeError(FolderErrorNumber(error), QStringLiteral("the folder %1 cannot be made (%2)").arg(shown, SystemErrorText(error)));
 }
 
-// Opens (and makes where missing) the names of relative one at a time below the folder fd
-// at place, without following a link; takes fd over. The descriptor of the last; place is
-// moved on with it. The folders on the way are only passed through (they need not be
-// readable); the last is opened for reading where it can be (else only as a place).
-int WalkDown(int fd, QByteArray& place, const QByteArray& relative)
+// Opens (and makes where missing, with create) the names of relative one at a time below
+// the folder fd at place, without following a link; takes fd over. The descriptor of the
+// last; place is moved on with it. The folders on the way are only passed through (they need
+// not be readable); the last is opened for reading where it can be (else only as a place).
+int WalkDown(int fd, QByteArray& place, const QByteArray& relative, bool create)
 {
     QList<QByteArray> names = relative.split('/');
     names.removeAll(QByteArray());
@@ -51,7 +51,7 @@ int WalkDown(int fd, QByteArray& place, const QByteArray& relative)
             throw RuntimeError(errPathNotFound, QStringLiteral("its path goes up a folder (\"..\")"));
         }
         const bool last = n + 1 == names.size();
-        int next = file_placement::openFolder(fd, name.constData(), true, !last);
+        int next = file_placement::openFolder(fd, name.constData(), create, !last);
         if (last && next == -EACCES)
             next = file_placement::openFolder(fd, name.constData(), false, true);
         ::close(fd);
@@ -82,9 +82,10 @@ QByteArray ResolvedPart(const QByteArray& absolute, QByteArray& rest)
 
 } // namespace
 
-OutputFolder::OutputFolder(int fd, QByteArray place, RunTemporaries& temporaries)
-    : m_fd(fd), m_place(std::move(place)), m_temporaries(temporaries)
+OutputFolder::OutputFolder(int fd, QByteArray place, RunTemporaries& temporaries, std::atomic<int>& live)
+    : m_fd(fd), m_place(std::move(place)), m_live(live), m_temporaries(temporaries)
 {
+    ++m_live;
     struct stat st {};
     if (::fstat(m_fd, &st) == 0) {
         m_device = st.st_dev;
@@ -97,6 +98,7 @@ OutputFolder::~OutputFolder()
 {
     removePrivateFolder();
     ::close(m_fd);
+    --m_live;
 }
 
 QString OutputFolder::replaced() const
@@ -143,34 +145,47 @@ void OutputFolder::removePrivateFolder()
         m_temporaries.removed(Joined(m_place, m_privateName));
 }
 
-OutputFolders::~OutputFolders()
-{
-    for (const std::shared_ptr<OutputFolder>& folder : m_all)
-        folder->removePrivateFolder();
-}
-
 std::shared_ptr<OutputFolder> OutputFolders::made(int fd, const QByteArray& place)
 {
-    std::shared_ptr<OutputFolder> folder(new OutputFolder(fd, place, m_temporaries));
-    m_all.push_back(folder);
+    return std::shared_ptr<OutputFolder>(new OutputFolder(fd, place, m_temporaries, m_live));
+}
+
+std::shared_ptr<OutputFolder> OutputFolders::reopened(const Known& known)
+{
+    const QString replaced = QStringLiteral("the folder %1 was replaced, moved or removed while the run wrote into it")
+                                 .arg(ShownPath(known.place));
+    QByteArray place = "/";
+    int fd = -1;
+    try {
+        fd = WalkDown(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), place, known.place, false);
+    } catch (const RuntimeError&) {
+        throw RuntimeError(errPathNotFound, replaced);
+    }
+    std::shared_ptr<OutputFolder> folder = made(fd, place);
+    if (folder->m_device != known.device || folder->m_inode != known.inode)
+        throw RuntimeError(errPathNotFound, replaced);
     return folder;
 }
 
 std::shared_ptr<OutputFolder> OutputFolders::remembered(const QByteArray& key,
                                                         const std::function<std::shared_ptr<OutputFolder>()>& open)
 {
-    const auto known = m_opened.constFind(key);
-    if (known != m_opened.constEnd()) {
-        if (!known->folder)
-            throw RuntimeError(known->number, known->failure);
-        return known->folder;
+    const auto it = m_known.find(key);
+    if (it != m_known.end()) {
+        if (!it->failure.isNull())
+            throw RuntimeError(it->number, it->failure);
+        if (std::shared_ptr<OutputFolder> folder = it->folder.lock())
+            return folder;
+        std::shared_ptr<OutputFolder> folder = reopened(*it);
+        it->folder = folder;
+        return folder;
     }
     try {
         std::shared_ptr<OutputFolder> folder = open();
-        m_opened.insert(key, {folder, 0, QString()});
+        m_known.insert(key, {folder, folder->place(), folder->m_device, folder->m_inode, 0, QString()});
         return folder;
     } catch (const RuntimeError& e) {
-        m_opened.insert(key, {nullptr, e.number(), e.description()});
+        m_known.insert(key, {{}, {}, 0, 0, e.number(), e.description()});
         throw;
     }
 }
@@ -186,11 +201,11 @@ std::shared_ptr<OutputFolder> OutputFolders::open(const QByteArray& folder)
             const QByteArray resolved = place;
             place = "/";
             int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            fd = WalkDown(fd, place, resolved);
-            return made(WalkDown(fd, place, rest), place);
+            fd = WalkDown(fd, place, resolved, true);
+            return made(WalkDown(fd, place, rest, true), place);
         } catch (const RuntimeError& e) {
             throw RuntimeError(e.number(),
-                               QStringLiteral("Output folder %1 cannot be made: %2").arg(ShownPath(folder), e.description()));
+                               QStringLiteral("its folder %1 cannot be made: %2").arg(ShownPath(folder), e.description()));
         }
     });
 }
@@ -200,20 +215,20 @@ std::shared_ptr<OutputFolder> OutputFolders::below(const std::shared_ptr<OutputF
     if (relative.isEmpty())
         return base;
     return remembered(Joined(base->place(), relative), [&] {
-        // From the nearest folder above it that is open already.
+        // From the nearest folder above it that is open.
         QByteArray from = relative;
         std::shared_ptr<OutputFolder> start = base;
         for (qsizetype slash = from.lastIndexOf('/'); slash > 0; slash = from.lastIndexOf('/')) {
             from = from.left(slash);
-            const auto known = m_opened.constFind(Joined(base->place(), from));
-            if (known != m_opened.constEnd() && known->folder) {
-                start = known->folder;
+            const auto known = m_known.constFind(Joined(base->place(), from));
+            if (std::shared_ptr<OutputFolder> open = known != m_known.constEnd() ? known->folder.lock() : nullptr) {
+                start = open;
                 break;
             }
         }
         const QByteArray down = start == base ? relative : relative.mid(from.size() + 1);
         QByteArray place = start->place();
-        return made(WalkDown(::dup(start->fd()), place, down), place);
+        return made(WalkDown(::dup(start->fd()), place, down, true), place);
     });
 }
 

@@ -7,7 +7,9 @@
 // link; the folders of a tree below its output folder are walked from there one name at a
 // time, a link in any folder's place refused. Before outputs are put in place the run checks
 // that each folder still stands at its place: one replaced meanwhile fails the outputs still
-// to come there.
+// to come there. A folder no output waits for any more is closed (so that a run over many
+// folders holds few open), and opened again, should it be needed, only as the same folder at
+// the same place.
 //
 // Each folder holds, while the run writes there, a private folder of the run (RunLeftovers.h)
 // where the outputs are written first; writers that take only a path (the office) write into
@@ -52,11 +54,12 @@ public:
 
 private:
     friend class OutputFolders;
-    OutputFolder(int fd, QByteArray place, RunTemporaries& temporaries);
+    OutputFolder(int fd, QByteArray place, RunTemporaries& temporaries, std::atomic<int>& live);
     void removePrivateFolder();
 
     int m_fd;
     QByteArray m_place;
+    std::atomic<int>& m_live;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_programFolder = false;
@@ -69,29 +72,41 @@ private:
 class OutputFolders {
 public:
     explicit OutputFolders(RunTemporaries& temporaries) : m_temporaries(temporaries) {}
-    ~OutputFolders();
     OutputFolders(const OutputFolders&) = delete;
     OutputFolders& operator=(const OutputFolders&) = delete;
 
-    // The folder of an output path (folder, native), as it stands now. Raises RuntimeError
-    // naming the folder and why it cannot be had.
+    // The folder of an output path (folder, native): the first time as it stands now, later
+    // the same folder at the same place. Raises RuntimeError saying why it cannot be had
+    // ("its folder ... cannot be made: ...").
     std::shared_ptr<OutputFolder> open(const QByteArray& folder);
     // The folder at relative (names joined by "/") below base, made where missing. Raises
     // RuntimeError saying why ("a symbolic link stands in place of the folder ...").
     std::shared_ptr<OutputFolder> below(const std::shared_ptr<OutputFolder>& base, const QByteArray& relative);
 
+    // Whether so many folders are open that a run plans no more outputs before some are
+    // written (each open folder holds two descriptors).
+    bool full() const { return m_live >= kMostOpen; }
+
 private:
-    struct Opened {
-        std::shared_ptr<OutputFolder> folder;
+    static constexpr int kMostOpen = 200;
+
+    // A folder as it was found: open while an output waits for it, its place and identity
+    // kept for opening it again; or why it cannot be had.
+    struct Known {
+        std::weak_ptr<OutputFolder> folder;
+        QByteArray place;
+        dev_t device = 0;
+        ino_t inode = 0;
         int number = 0;
         QString failure;
     };
     std::shared_ptr<OutputFolder> remembered(const QByteArray& key, const std::function<std::shared_ptr<OutputFolder>()>& open);
     std::shared_ptr<OutputFolder> made(int fd, const QByteArray& place);
+    std::shared_ptr<OutputFolder> reopened(const Known& known);
 
     RunTemporaries& m_temporaries;
-    QHash<QByteArray, Opened> m_opened;
-    std::vector<std::shared_ptr<OutputFolder>> m_all;
+    QHash<QByteArray, Known> m_known;
+    std::atomic<int> m_live{0};
 };
 
 // The run's stage: a private folder in the user's temporary folder, made on first use and

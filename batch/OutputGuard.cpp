@@ -27,7 +27,7 @@ QString PlanOutput(OutputFolders& folders, const QByteArray& input, const QByteA
         return PlanOutputAt(folders.open(slash == 0 ? QByteArray("/") : output.left(slash)), output.mid(slash + 1), input,
                             shown, entry);
     } catch (const RuntimeError& e) {
-        return e.description();
+        return QStringLiteral("%1 is not written: %2").arg(shown, e.description());
     }
 }
 

@@ -155,6 +155,7 @@ void RunTemporaries::add(const QByteArray& path, unsigned long long device, unsi
 
 void RunTemporaries::removed(const QByteArray& path)
 {
+    const std::lock_guard hold(m_lock);
     m_removed.append(path);
 }
 

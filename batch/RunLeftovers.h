@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <mutex>
+
 // The private folders of this process's runs, in the record while they exist.
 class RunTemporaries {
 public:
@@ -28,6 +30,7 @@ public:
     void removed(const QByteArray& path);
 
 private:
+    std::mutex m_lock;
     QList<QByteArray> m_removed;
 };
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +207,30 @@ private slots:
         }
         QVERIFY(written >= 1);
         QCOMPARE(Snapshot(f.path(QStringLiteral("out/sub.moved"))).filter(QStringLiteral(".tezc-")), QStringList());
+    }
+
+    // A tree of many more folders than a process may hold open converts whole: a run keeps
+    // only the folders that outputs wait for open.
+    void manyFoldersWithFewDescriptors()
+    {
+        RunFixture f;
+        constexpr int kFolders = 400;
+        for (int n = 0; n < kFolders; ++n)
+            f.makeFile(QStringLiteral("in/d%1/a.txt").arg(n), Gb(kSimplified));
+        auto grid = MakeEmptyFileGrid(QStringLiteral("lstPath"));
+        AddRow(grid.get(), f.path(QStringLiteral("in")), f.path(QStringLiteral("out")), FileRowText);
+        ModalScript modal;
+        modal.answer(vbOK);
+        rlimit was {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &was), 0);
+        rlimit few = was;
+        few.rlim_cur = 512;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &few), 0);
+        const bool done = ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
+        ::setrlimit(RLIMIT_NOFILE, &was);
+        QVERIFY2(done, f.errorLog().constData());
+        for (int n = 0; n < kFolders; n += 57)
+            QCOMPARE(f.read(QStringLiteral("out/d%1/a.txt").arg(n)), Big5(kTraditional));
     }
 
     // A new output takes the permissions of its input (less the umask), by every route: a
