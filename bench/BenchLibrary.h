@@ -23,10 +23,13 @@ inline void OpenBenchLibrary()
     SetConvertOption(ConvFlags{true, true, false, false});
 }
 
-inline QString BenchConvert(const QString& s)
+// Converts texts as a database run does (many in one library call); the index of the first
+// that failed, or -1.
+inline qsizetype BenchConvert(data::TextBatch& texts)
 {
-    const QString t = ConvertUString(s, giConvType, giConvOption);
-    return t.isEmpty() ? s : t;
+    qsizetype failed = -1;
+    ConvertUStrings(texts, giConvType, giConvOption, &failed);
+    return failed;
 }
 
 inline long PeakKb()

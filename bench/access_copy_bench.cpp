@@ -32,8 +32,8 @@ double CopyWithDataLayer(const QString& file, const QStringList& tables, const Q
     data::Connection out;
     out.open(p, 5, data::Connection::FileMode::Create);
     data::CopyOptions options;
-    options.convertText = BenchConvert;
-    options.columnName = BenchConvert;
+    options.convertTexts = BenchConvert;
+    options.convertNames = BenchConvert;
     rows = 0;
     for (const QString& t : tables)
         rows += data::CopyTable(in, t, out, t, options);

@@ -60,13 +60,14 @@ double Measure(const char* label, data::Connection& in, data::Connection& out, q
 {
     // As the database window converts: on the library statement, or on clones of it in threads.
     data::CopyOptions options;
-    options.convertText = BenchConvert;
+    options.convertTexts = BenchConvert;
     options.threadConversions = [](int count) {
-        std::vector<std::function<QString(const QString&)>> conversions;
+        std::vector<data::TextConversion> conversions;
         for (const int32_t statement : ConversionClones(count))
-            conversions.push_back([statement](const QString& s) {
-                const QString t = ConvertUStringOn(statement, s, giConvType, giConvOption);
-                return t.isEmpty() ? s : t;
+            conversions.push_back([statement](data::TextBatch& texts) {
+                qsizetype failed = -1;
+                ConvertUStringsOn(statement, texts, giConvType, giConvOption, &failed);
+                return failed;
             });
         return conversions;
     };

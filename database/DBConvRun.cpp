@@ -2,7 +2,9 @@
 
 #include "database/HiddenOutputCopies.h"
 
+#include "core/BatchRunning.h"
 #include "core/ConvertOptions.h"
+#include "core/mTezC.h"
 #include "core/Err.h"
 #include "core/FileGrid.h"
 #include "core/Globals.h"
@@ -20,6 +22,7 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QLabel>
@@ -59,26 +62,52 @@ void RowTables(FlexGrid* lst, int row, const TableEntries& ins, const TableEntri
     out = outs[p - 1].table;
 }
 
+// The index of the first text whose conversion failed, or -1.
+qsizetype FirstFailed(int32_t statement, data::TextBatch& texts, int type, int option)
+{
+    qsizetype failed = -1;
+    if (statement == ghStmt)
+        ConvertUStrings(texts, type, option, &failed);
+    else
+        ConvertUStringsOn(statement, texts, type, option, &failed);
+    return failed;
+}
+
 data::CopyOptions ConversionOptions(bool renameColumns)
 {
     data::CopyOptions options;
-    options.convertText = [](const QString& s) { return ConvertedOrSame(s); };
+    const int type = giConvType;
+    const int option = giConvOption;
+    options.convertTexts = [type, option](data::TextBatch& texts) { return FirstFailed(ghStmt, texts, type, option); };
     // Threads convert on clones of the library statement, with the options of the table.
-    options.threadConversions = [](int count) {
-        std::vector<std::function<QString(const QString&)>> conversions;
-        const int type = giConvType;
-        const int option = giConvOption;
+    options.threadConversions = [type, option](int count) {
+        std::vector<data::TextConversion> conversions;
         for (const int32_t statement : ConversionClones(count))
-            conversions.push_back([statement, type, option](const QString& s) {
-                const QString converted = ConvertUStringOn(statement, s, type, option);
-                return converted.isEmpty() ? s : converted;
-            });
+            conversions.push_back(
+                [statement, type, option](data::TextBatch& texts) { return FirstFailed(statement, texts, type, option); });
         return conversions;
     };
     if (renameColumns)
-        options.columnName = [](const QString& s) { return ConvertedOrSame(s); };
+        options.convertNames = options.convertTexts;
     return options;
 }
+
+// The rows of the table being copied, shown under its name, and the window kept painted and
+// answering while they are read and written (commands wait: a run is going on).
+class TableProgress {
+public:
+    void operator()(qint64 rows)
+    {
+        if (m_shown.isValid() && m_shown.elapsed() < 100)
+            return;
+        m_shown.start();
+        dlgProgress().ShowWorkSheet(QStringLiteral("已转换 %1 行").arg(rows));
+        QApplication::processEvents();
+    }
+
+private:
+    QElapsedTimer m_shown;
+};
 
 void OpenOutput(AdoConnection& out, const data::ConnectionParams& params, int timeoutSeconds,
                 data::Connection::FileMode mode)
@@ -100,7 +129,9 @@ bool ConvertTable(AdoConnection& in, const QString& inTable, AdoConnection& out,
 {
     try {
         SetConvertOption(flags);
-        data::CopyTable(in.get(), inTable, out.get(), outTable, ConversionOptions(renameColumns));
+        data::CopyOptions options = ConversionOptions(renameColumns);
+        options.progress = TableProgress();
+        data::CopyTable(in.get(), inTable, out.get(), outTable, options);
         return true;
     } catch (const data::DataError& e) {
         Err().Set(errInvalidCall, e.description());
@@ -115,6 +146,7 @@ void ShowProgress(const QString& table)
 {
     DlgProgress& progress = dlgProgress();
     progress.setWindowTitle(AppTitle());
+    progress.lblWSheet->clear();
     progress.ShowStep(table, 10);
 }
 
@@ -224,6 +256,8 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
 {
     if (lst->Rows() < 2)
         return EndOfRun();
+    // The window is painted while tables are copied; its commands wait for the run.
+    const BatchRunningScope running;
     try {
         SetMousePointer(vbHourglass);
         data::ConnectionParams params = cnt.get().params();
@@ -281,7 +315,8 @@ bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, cons
                 ++p;
             if (p == mcollOutTbl.size() || p >= mcollTbl.size())
                 return false;
-            const QStringList names = data::OutputColumnNames(cnt.get().columns(mcollTbl[p].table), options);
+            const QStringList names =
+                data::OutputColumnNames(mcollTbl[p].table, cnt.get().columns(mcollTbl[p].table), options);
             if (!data::HasColumnNames(existing.columns(table), names))
                 return false;
         }
@@ -310,6 +345,7 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
 {
     if (lst->Rows() < 2)
         return EndOfRun();
+    const BatchRunningScope running;
     QString written = outDB; // where the tables go: outDB itself, or a new file beside it
     try {
         const QString inPath = cnt.Property(QStringLiteral("Data Source"));

@@ -27,6 +27,17 @@ public:
     // holds the first).
     std::unique_ptr<AccessFile::Cursor> read(const QString& table, const QStringList& columns = {}) const;
 
+    // The rows of a table as the reader sends them: message bodies of whole rows, which
+    // wire::BodyReader reads (takeRowStart, then takeValue for each value).
+    class RowMessages {
+    public:
+        virtual ~RowMessages() = default;
+        // The next body; false after the last. Throws DataError when the reader failed or
+        // stopped. May be called on another thread than the one that asked for the rows.
+        virtual bool next(QByteArray& body) = 0;
+    };
+    std::unique_ptr<RowMessages> readMessages(const QString& table, const QStringList& columns = {}) const;
+
     // Chooses the code page of a Jet 3 file's text (a Windows code page number) from a
     // sample of its bytes and the code page its header names. Without one, the header's.
     using CodePageChooser = std::function<int(const QByteArray& sample, int headerCodePage)>;

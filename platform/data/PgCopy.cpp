@@ -2,6 +2,7 @@
 
 #include <QSqlDriver>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <libpq-fe.h>
 
@@ -122,32 +123,38 @@ QByteArray Unescaped(QByteArrayView field)
 bool DecodeCopyText(QByteArrayView field, QString& text)
 {
     const QByteArray unescaped = field.contains('\\') ? Unescaped(field) : QByteArray();
-    const QByteArrayView bytes = field.contains('\\') ? QByteArrayView(unescaped) : field;
-    text = QString::fromUtf8(bytes);
-    if (!text.contains(QChar::ReplacementCharacter))
-        return true;
-    // A replacement character is either in the text itself or stands for bytes that are no UTF-8.
-    QStringDecoder strict(QStringDecoder::Utf8);
-    text = strict.decode(bytes);
-    return !strict.hasError();
+    const QByteArrayView bytes = unescaped.isNull() ? field : QByteArrayView(unescaped);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = text.size();
+    text.resize(at + utf8.requiredSpace(bytes.size()));
+    const QChar* end = utf8.appendToBuffer(text.data() + at, bytes);
+    text.truncate(end - text.constData());
+    return !utf8.hasError();
 }
 
-void AppendCopyText(QByteArray& line, const QString& text)
+void AppendCopyText(QByteArray& line, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const char* const data = utf8.constData();
-    const qsizetype n = utf8.size();
-    qsizetype plain = 0; // start of the bytes not yet appended
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = line.size();
+    line.resize(at + utf8.requiredSpace(text.size()));
+    const char* end = utf8.appendToBuffer(line.data() + at, text);
+    line.truncate(end - line.constData());
+    // The characters COPY reads otherwise are written as backslash sequences.
+    qsizetype special = at;
+    const auto isSpecial = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    while (special < line.size() && !isSpecial(line[special]))
+        ++special;
+    if (special == line.size())
+        return;
+    const QByteArray plain = line.sliced(special);
+    line.truncate(special);
+    for (const char c : plain) {
         const char* escape = c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : nullptr;
-        if (!escape)
-            continue;
-        line.append(data + plain, i - plain);
-        line.append(escape, 2);
-        plain = i + 1;
+        if (escape)
+            line.append(escape, 2);
+        else
+            line.append(c);
     }
-    line.append(data + plain, n - plain);
 }
 
 void SplitCopyRow(QByteArrayView row, QList<QByteArrayView>& fields)

@@ -1,0 +1,105 @@
+// The program's whole database run as one process, for the comparison with the databases' own
+// tools (bench/db_speed): the program's start-up in the program folder TEZDESK_HOME names,
+// the database window opened on a source as a user opens it, every listed table converted
+// Simplified to Traditional with vocabulary, and the program ended. Exit code 0 when every
+// listed table was converted.
+//   tezdesk_db_run access SOURCE.mdb OUTPUT.db
+//   tezdesk_db_run postgresql SOCKET_FOLDER PORT DATABASE USER PASSWORD
+#include "app/Composition.h"
+#include "batch/frmOutputSetting.h"
+#include "core/EndProcess.h"
+#include "core/frmMain.h"
+#include "database/DBConvRun.h"
+#include "database/frmDBConv.h"
+#include "database/frmSelectADODB.h"
+#include "platform/FlexGrid.h"
+#include "platform/ModalScript.h"
+#include "platform/MsgBox.h"
+#include "platform/data/AccessReaderMode.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+
+bool EveryRowConverted(FlexGrid* grid)
+{
+    if (grid->Rows() < 2)
+        return false;
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (!(grid->RowData(r) & kRowConverted))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The program reads Access files in readers that are this program.
+    if (data::IsAccessReaderCall(argc, argv))
+        return data::RunAccessReader(argc, argv);
+    const bool access = argc == 4 && qstrcmp(argv[1], "access") == 0;
+    const bool server = argc == 7 && qstrcmp(argv[1], "postgresql") == 0;
+    if (!access && !server) {
+        std::fprintf(stderr, "usage: tezdesk_db_run access SOURCE.mdb OUTPUT.db\n"
+                             "       tezdesk_db_run postgresql SOCKET_FOLDER PORT DATABASE USER PASSWORD\n");
+        return 2;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    // Start-up makes the program folder the current folder.
+    const QString source = access ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
+    const QString output = access ? QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath() : QString();
+    ComposeProgram();
+    LoadForm<FrmMain>();
+    if (ProcessEnded())
+        return ProcessExitCode();
+    const qint64 started = clock.elapsed();
+    ModalScript script;
+    gbOutputSettingOK = true;
+    FrmDBConv& db = frmDBConv();
+    db.cbCodeConv->setCurrentIndex(0); // Simplified to Traditional
+    db.cbPhraseConv->setCurrentIndex(0); // with vocabulary
+    if (access) {
+        db.cboDBType->setCurrentIndex(0);
+        db.lstTables_OLEDragDrop({source});
+        db.mvOutDB = output;
+        db.ChangeOutDB(db.lstTables, db.mvOutDB);
+    } else {
+        db.cboDBType->setCurrentIndex(1);
+        const QString server = QString::fromLocal8Bit(argv[2]) + QLatin1Char(':') + QString::fromLocal8Bit(argv[3]);
+        const QString database = QString::fromLocal8Bit(argv[4]);
+        const QString user = QString::fromLocal8Bit(argv[5]);
+        const QString password = QString::fromLocal8Bit(argv[6]);
+        script.answerDialog([=](QDialog& d) {
+            auto& dlg = static_cast<FrmSelectADODB&>(d);
+            dlg.cboServerType->setCurrentIndex(1);
+            dlg.cboServer->setCurrentText(server);
+            dlg.cboDB->setCurrentText(database);
+            dlg.txtUserID->setText(user);
+            dlg.txtPassword->setText(password);
+            dlg.cmdOK->click();
+        });
+        db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
+    }
+    const qint64 listed = clock.elapsed();
+    script.answer(vbOK); // the run's closing message
+    db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+    const qint64 ran = clock.elapsed();
+    // What the process spent on: the program's start-up, opening and listing the source, the run.
+    std::fprintf(stderr, "tezdesk_db_run: start-up %.3f s, listing %.3f s, run %.3f s\n", started / 1000.0,
+                 (listed - started) / 1000.0, (ran - listed) / 1000.0);
+    const bool converted = EveryRowConverted(db.lstTables);
+    if (!converted)
+        std::fprintf(stderr, "tezdesk_db_run: not every table was converted\n");
+    return converted ? 0 : 1;
+}

@@ -1,0 +1,161 @@
+#include "platform/data/BlockPipeline.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <system_error>
+
+namespace data {
+
+namespace {
+
+// Blocks read and waiting for a conversion that make the calling thread start another
+// converting thread.
+constexpr std::size_t kBehind = 2;
+
+void ConvertCatching(const BlockPipeline::Convert& convert, PipelineBlock& block)
+{
+    try {
+        convert(block);
+    } catch (...) {
+        block.failure = std::current_exception();
+    }
+}
+
+} // namespace
+
+BlockPipeline::BlockPipeline(Read read, Convert here, std::vector<Convert> forThreads)
+    : m_read(std::move(read)), m_here(std::move(here)), m_forThreads(std::move(forThreads))
+{
+    // Enough blocks ahead that every converting thread has one while the writer writes.
+    m_ahead = 2 * std::max<std::size_t>({2, m_forThreads.size(), static_cast<std::size_t>(QThread::idealThreadCount())});
+    m_threads.reserve(m_forThreads.size() + 1);
+    m_threads.emplace_back([this] { readAll(); });
+}
+
+BlockPipeline::~BlockPipeline()
+{
+    stop();
+}
+
+void BlockPipeline::stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_room.notify_all();
+    m_work.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
+}
+
+int BlockPipeline::threads() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_started);
+}
+
+void BlockPipeline::startThreadIfBehind(std::unique_lock<std::mutex>& lock)
+{
+    if (m_queue.size() < kBehind || m_started >= m_forThreads.size())
+        return;
+    const Convert& convert = m_forThreads[m_started];
+    try {
+        m_threads.emplace_back([this, &convert] { convertAll(convert); });
+        ++m_started;
+    } catch (const std::system_error&) {
+        // No more threads: the ones there are convert.
+        m_forThreads.resize(m_started);
+    }
+    (void)lock;
+}
+
+BlockPipeline::BlockPtr BlockPipeline::take(const std::function<void()>& waiting)
+{
+    BlockPtr block;
+    bool convertHere = false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto ready = [&] {
+            if (m_order.empty())
+                return m_readingDone;
+            // The first block is ready when converted, or when no thread has begun it.
+            return m_order.front()->converted || (!m_queue.empty() && m_queue.front() == m_order.front());
+        };
+        while (!m_ready.wait_for(lock, kWaitingStep, ready)) {
+            if (waiting) {
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
+        }
+        if (m_order.empty()) {
+            if (m_readFailure)
+                std::rethrow_exception(m_readFailure);
+            return nullptr;
+        }
+        block = m_order.front();
+        m_order.pop_front();
+        if (!block->converted) {
+            m_queue.pop_front();
+            convertHere = true;
+        }
+        startThreadIfBehind(lock);
+    }
+    m_room.notify_one();
+    if (convertHere)
+        ConvertCatching(m_here, *block);
+    if (block->failure)
+        std::rethrow_exception(block->failure);
+    return block;
+}
+
+void BlockPipeline::readAll()
+{
+    try {
+        while (BlockPtr block = m_read()) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_room.wait(lock, [&] { return m_stop || m_order.size() < m_ahead; });
+            if (m_stop)
+                return;
+            m_order.push_back(block);
+            m_queue.push_back(block);
+            lock.unlock();
+            m_work.notify_one();
+            m_ready.notify_one();
+        }
+    } catch (...) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_readFailure = std::current_exception();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_readingDone = true;
+    }
+    m_ready.notify_one();
+}
+
+void BlockPipeline::convertAll(const Convert& convert)
+{
+    for (;;) {
+        BlockPtr block;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_work.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            if (m_stop)
+                return;
+            block = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        ConvertCatching(convert, *block);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            block->converted = true;
+        }
+        m_ready.notify_one();
+    }
+}
+
+} // namespace data
