@@ -160,9 +160,13 @@ std::vector<double> RoundRatios(const Side& program, const Side& pipe)
     return r;
 }
 
-QString ProgramPath(const char* name)
+// The program's command: tezdesk_db_run beside this program, after the words of DB_SPEED_WRAP
+// when it is set (for instance "perf record -g -o program.perf --" to see where its time goes).
+QStringList ProgramCommand(const QStringList& arguments)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+    QStringList command = qEnvironmentVariable("DB_SPEED_WRAP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    command << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tezdesk_db_run"));
+    return command + arguments;
 }
 
 // The environment both sides run in: UTF-8 text, no display, the program's own folder.
@@ -186,8 +190,7 @@ int RunAccess(int rounds, const QStringList& files)
         const QString pipeOut = work.filePath(QStringLiteral("pipe.db"));
         const QString programOut = work.filePath(QStringLiteral("program.db"));
         Side program{"program (tezdesk_db_run)", [&] {
-                         return RunProcess({ProgramPath("tezdesk_db_run"), QStringLiteral("access"), file, programOut},
-                                           env);
+                         return RunProcess(ProgramCommand({QStringLiteral("access"), file, programOut}), env);
                      }};
         Side pipe{"mdb-export | sqlite3", [&] {
                       return RunProcess({QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(pipeScript),
@@ -262,9 +265,9 @@ int RunPostgreSql(int rounds, qint64 rows, bool distinct)
                                               "from stdin'")
                                    .arg(connection);
     Side program{"program (tezdesk_db_run)", [&] {
-                     return RunProcess({ProgramPath("tezdesk_db_run"), QStringLiteral("postgresql"), pg.socketDir(),
-                                        QString::number(pg.port()), QStringLiteral("b"), PgServer::user(),
-                                        PgServer::password()},
+                     return RunProcess(ProgramCommand({QStringLiteral("postgresql"), pg.socketDir(),
+                                                       QString::number(pg.port()), QStringLiteral("b"),
+                                                       PgServer::user(), PgServer::password()}),
                                        env);
                  }};
     Side pipe{"psql \\copy | psql \\copy", [&] {

@@ -17,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ReplaceFile.h"
 #include "platform/data/DataError.h"
+#include "platform/data/IsolatedAccessFile.h"
 #include "platform/data/TableCopy.h"
 #include "resources/Pictures.h"
 #include "resources/StringTable.h"
@@ -92,21 +93,35 @@ data::CopyOptions ConversionOptions(bool renameColumns)
     return options;
 }
 
-// The rows of the table being copied, shown under its name, and the window kept painted and
-// answering while they are read and written (commands wait: a run is going on).
-class TableProgress {
-public:
-    void operator()(qint64 rows)
-    {
-        if (m_shown.isValid() && m_shown.elapsed() < 100)
-            return;
-        m_shown.start();
-        dlgProgress().ShowWorkSheet(QStringLiteral("已转换 %1 行").arg(rows));
-        QApplication::processEvents();
-    }
+// Keeps the window painted and answering while a table is copied, at most every tenth of a
+// second (commands wait: a run is going on).
+void KeepWindowAnswering()
+{
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < 100)
+        return;
+    last.start();
+    QApplication::processEvents();
+}
 
-private:
-    QElapsedTimer m_shown;
+// The rows of the table being copied, shown under its name.
+void ShowRowsWritten(qint64 rows)
+{
+    static QElapsedTimer last;
+    if (!last.isValid() || last.elapsed() >= 100) {
+        last.start();
+        dlgProgress().ShowWorkSheet(QStringLiteral("已转换 %1 行").arg(rows));
+    }
+    KeepWindowAnswering();
+}
+
+// While it lives, waiting for an Access reader keeps the window answering.
+class AnsweringWhileReadersWork {
+public:
+    AnsweringWhileReadersWork() { data::IsolatedAccessFile::setWhileWaiting(KeepWindowAnswering); }
+    ~AnsweringWhileReadersWork() { data::IsolatedAccessFile::setWhileWaiting({}); }
+    AnsweringWhileReadersWork(const AnsweringWhileReadersWork&) = delete;
+    AnsweringWhileReadersWork& operator=(const AnsweringWhileReadersWork&) = delete;
 };
 
 void OpenOutput(AdoConnection& out, const data::ConnectionParams& params, int timeoutSeconds,
@@ -130,7 +145,7 @@ bool ConvertTable(AdoConnection& in, const QString& inTable, AdoConnection& out,
     try {
         SetConvertOption(flags);
         data::CopyOptions options = ConversionOptions(renameColumns);
-        options.progress = TableProgress();
+        options.progress = ShowRowsWritten;
         data::CopyTable(in.get(), inTable, out.get(), outTable, options);
         return true;
     } catch (const data::DataError& e) {
@@ -346,6 +361,7 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
     if (lst->Rows() < 2)
         return EndOfRun();
     const BatchRunningScope running;
+    const AnsweringWhileReadersWork answering;
     QString written = outDB; // where the tables go: outDB itself, or a new file beside it
     try {
         const QString inPath = cnt.Property(QStringLiteral("Data Source"));

@@ -165,10 +165,11 @@ qint64 CopyAccessRows(Connection& in, const QString& inTable, const QList<Column
     for (const Column& c : columns)
         sourceNames << c.name;
     const std::shared_ptr<IsolatedAccessFile::RowMessages> messages = file->readMessages(inTable, sourceNames);
-    // Every core may convert beside this thread, which converts too.
+    // Converting threads as many as keep this thread's inserts fed, up to the cores the
+    // reader process and this thread leave.
     std::vector<BlockPipeline::Convert> converters;
     if (options.convertTexts && options.threadConversions)
-        for (TextConversion& c : options.threadConversions(QThread::idealThreadCount() - 1))
+        for (TextConversion& c : options.threadConversions(std::max(1, QThread::idealThreadCount() - 2)))
             converters.push_back(RowDecoder(columns, std::move(c)));
     BlockPipeline blocks(
         [messages]() -> BlockPipeline::BlockPtr {

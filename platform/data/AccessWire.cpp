@@ -413,22 +413,31 @@ bool Reader::fill(qsizetype needed)
 
 bool Reader::waitReadable()
 {
-    if (m_silenceLimit.count() < 0)
+    if (m_silenceLimit.count() < 0 && !m_whileWaiting)
         return true;
     using Clock = std::chrono::steady_clock;
+    const bool limited = m_silenceLimit.count() >= 0;
     const Clock::time_point end = Clock::now() + m_silenceLimit;
+    // Waited for in slices when something is to be done meanwhile.
+    constexpr qint64 kSlice = 100;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        qint64 wait = limited ? std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count() : -1;
+        if (m_whileWaiting)
+            wait = wait < 0 ? kSlice : std::min(wait, kSlice);
         pollfd p {m_fd, POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, std::min<qint64>(left.count(), INT_MAX))));
+        const int r = ::poll(&p, 1, static_cast<int>(std::clamp<qint64>(wait, -1, INT_MAX)));
         if (r > 0)
             return true;
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             return true; // the read reports the descriptor's fault
-        m_silent = true;
-        return false;
+        if (limited && Clock::now() >= end) {
+            m_silent = true;
+            return false;
+        }
+        if (m_whileWaiting)
+            m_whileWaiting();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <chrono>
+#include <functional>
 
 namespace data::wire {
 
@@ -125,6 +126,8 @@ public:
     // How long a read waits for the other side to send anything; negative (the default)
     // for no limit.
     void setSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
+    // Called every tenth of a second or so while a read waits (none: nothing is called).
+    void setWhileWaiting(std::function<void()> hook) { m_whileWaiting = std::move(hook); }
     // The next message; false at the end of the stream (the other side has gone) or when
     // the other side sent nothing for the silence limit (then silent() is true).
     bool receive(char& kind, QByteArray& body);
@@ -136,6 +139,7 @@ private:
     bool waitReadable();
     int m_fd;
     std::chrono::milliseconds m_silenceLimit {-1};
+    std::function<void()> m_whileWaiting;
     bool m_silent = false;
     QByteArray m_in;
     qsizetype m_at = 0;

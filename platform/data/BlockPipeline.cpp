@@ -9,9 +9,9 @@ namespace data {
 
 namespace {
 
-// Blocks read and waiting for a conversion that make the calling thread start another
-// converting thread.
-constexpr std::size_t kBehind = 2;
+// Blocks in a row the calling thread finds not converted before it starts another converting
+// thread: a conversion lagging now and then starts none.
+constexpr int kLaggingBlocks = 3;
 
 void ConvertCatching(const BlockPipeline::Convert& convert, PipelineBlock& block)
 {
@@ -31,6 +31,9 @@ BlockPipeline::BlockPipeline(Read read, Convert here, std::vector<Convert> forTh
     m_ahead = 2 * std::max<std::size_t>({2, m_forThreads.size(), static_cast<std::size_t>(QThread::idealThreadCount())});
     m_threads.reserve(m_forThreads.size() + 1);
     m_threads.emplace_back([this] { readAll(); });
+    // With a thread that converts, the calling thread only writes: the writing never waits
+    // for a conversion of its own.
+    startThread();
 }
 
 BlockPipeline::~BlockPipeline()
@@ -57,9 +60,9 @@ int BlockPipeline::threads() const
     return static_cast<int>(m_started);
 }
 
-void BlockPipeline::startThreadIfBehind(std::unique_lock<std::mutex>& lock)
+void BlockPipeline::startThread()
 {
-    if (m_queue.size() < kBehind || m_started >= m_forThreads.size())
+    if (m_started >= m_forThreads.size())
         return;
     const Convert& convert = m_forThreads[m_started];
     try {
@@ -69,7 +72,6 @@ void BlockPipeline::startThreadIfBehind(std::unique_lock<std::mutex>& lock)
         // No more threads: the ones there are convert.
         m_forThreads.resize(m_started);
     }
-    (void)lock;
 }
 
 BlockPipeline::BlockPtr BlockPipeline::take(const std::function<void()>& waiting)
@@ -81,9 +83,11 @@ BlockPipeline::BlockPtr BlockPipeline::take(const std::function<void()>& waiting
         const auto ready = [&] {
             if (m_order.empty())
                 return m_readingDone;
-            // The first block is ready when converted, or when no thread has begun it.
-            return m_order.front()->converted || (!m_queue.empty() && m_queue.front() == m_order.front());
+            // The first block is ready when converted, or, without converting threads, read.
+            return m_order.front()->converted || m_started == 0;
         };
+        // The writer waits for a conversion: after a few blocks so, one more thread converts.
+        const bool behind = !m_order.empty() && !ready();
         while (!m_ready.wait_for(lock, kWaitingStep, ready)) {
             if (waiting) {
                 lock.unlock();
@@ -102,7 +106,11 @@ BlockPipeline::BlockPtr BlockPipeline::take(const std::function<void()>& waiting
             m_queue.pop_front();
             convertHere = true;
         }
-        startThreadIfBehind(lock);
+        m_lagging = behind ? m_lagging + 1 : 0;
+        if (m_lagging >= kLaggingBlocks) {
+            startThread();
+            m_lagging = 0;
+        }
     }
     m_room.notify_one();
     if (convertHere)

@@ -1,10 +1,12 @@
 #pragma once
 // Blocks of rows on their way through a table copy: read on a thread of their own (which
-// alone uses the source meanwhile), converted, and taken by the calling thread, which writes
-// them, in the order they were read, a limited number ahead. The calling thread converts a
-// block itself when no other thread has begun it; while read blocks wait for conversion,
-// converting threads are started, one at a time, up to one per conversion given for threads.
-// So a small table costs no thread, and a large one gets as many as keep the writer fed.
+// alone uses the source meanwhile), converted on threads of their own, and taken by the
+// calling thread, which writes them, in the order they were read, a limited number ahead.
+// One converting thread starts with the copy; whenever the calling thread finds the next
+// blocks not converted yet, block after block, one more is started, up to one per conversion
+// given for threads: a large table gets as many as keep the writer fed, and no more (a writer
+// slower than the conversion leaves the cores, and the memory each conversion holds, to the
+// servers and the rest). Without conversions for threads the calling thread converts.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -51,14 +53,15 @@ public:
 private:
     void readAll();
     void convertAll(const Convert& convert);
-    // Starts one more converting thread when blocks wait for one and a conversion is left.
-    void startThreadIfBehind(std::unique_lock<std::mutex>& lock);
+    // Starts one more converting thread when a conversion is left for one.
+    void startThread();
     void stop();
 
     Read m_read;
     Convert m_here;
     std::vector<Convert> m_forThreads;
     std::size_t m_started = 0;
+    int m_lagging = 0; // blocks in a row found not converted
     std::size_t m_ahead;
     std::vector<std::thread> m_threads;
     mutable std::mutex m_mutex;

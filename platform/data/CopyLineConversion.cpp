@@ -4,8 +4,6 @@
 #include "platform/data/DataError.h"
 #include "platform/data/PgCopy.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <vector>
 
@@ -23,15 +21,14 @@ void CopyLineConversion::convert(CopyBlock& block) const
 {
     const qsizetype n = m_columns.size();
     // The fields of every row, row by row, and for each field to convert the index of its text
-    // among the block's distinct texts (-1 for a field written as it is).
+    // among the texts to convert (-1 for a field written as it is).
     std::vector<QByteArrayView> fields;
     std::vector<qsizetype> textOf;
     TextBatch texts;
-    // A field's text never has more units than the field bytes: the texts stay where they are
-    // decoded, and the look-up below holds views of them.
-    texts.reserve(block.lines.size() + 64);
-    // A text repeated in the block (a column of a few distinct values) is converted once.
-    QHash<QStringView, qsizetype> known;
+    texts.reserve(block.lines.size());
+    // A field that repeats the one in the row above (a column of the same value row after
+    // row) is converted once.
+    std::vector<qsizetype> above(static_cast<std::size_t>(n), -1);
     QList<QByteArrayView> rowFields;
     const QByteArrayView lines(block.lines);
     qsizetype rows = 0;
@@ -54,18 +51,17 @@ void CopyLineConversion::convert(CopyBlock& block) const
                 textOf.push_back(-1);
                 continue;
             }
+            const qsizetype up = above[i];
+            if (up >= 0 && fields[fields.size() - 1 - n] == field) {
+                textOf.push_back(up);
+                continue;
+            }
             if (!DecodeCopyText(field, texts.units()))
                 throw DataError(QStringLiteral("Row %1 of table %2: the value of column %3 is no UTF-8 text")
                                     .arg(block.firstRow + rows)
                                     .arg(m_table, m_columns[i].name));
-            const auto it = known.constFind(texts.pending());
-            if (it != known.cend()) {
-                texts.drop();
-                textOf.push_back(it.value());
-                continue;
-            }
             texts.finish();
-            known.insert(texts.text(texts.size() - 1), texts.size() - 1);
+            above[i] = texts.size() - 1;
             textOf.push_back(texts.size() - 1);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The conversion of rows in COPY's text format, a block of lines at a time: the fields of
 // other columns pass as they are (the server's own text form of the value); the texts of text
-// columns are converted together, each distinct text of the block once, and written escaped.
+// columns are converted together, a text repeated row after row once, and written escaped.
 // Each object converts on the thread that uses it, with the conversion it was given.
 #include "platform/data/BlockPipeline.h"
 #include "platform/data/Column.h"

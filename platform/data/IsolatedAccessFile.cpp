@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,18 @@ std::chrono::milliseconds& SilenceLimit()
 {
     static std::chrono::milliseconds limit = IsolatedAccessFile::kDefaultSilenceLimit;
     return limit;
+}
+
+// What a thread does while it waits for a reader, and that thread.
+struct WhileWaiting {
+    std::function<void()> hook;
+    std::thread::id thread;
+};
+
+WhileWaiting& Waiting()
+{
+    static WhileWaiting waiting;
+    return waiting;
 }
 
 // One reader process and its two pipes.
@@ -57,6 +70,8 @@ public:
     bool receive(char& kind, QByteArray& body)
     {
         m_in.setSilenceLimit(SilenceLimit());
+        const WhileWaiting& waiting = Waiting();
+        m_in.setWhileWaiting(waiting.thread == std::this_thread::get_id() ? waiting.hook : nullptr);
         return m_in.receive(kind, body);
     }
 
@@ -391,6 +406,11 @@ void IsolatedAccessFile::setCodePageChooser(CodePageChooser chooser)
 void IsolatedAccessFile::setSilenceLimit(std::chrono::milliseconds limit)
 {
     SilenceLimit() = limit;
+}
+
+void IsolatedAccessFile::setWhileWaiting(std::function<void()> hook)
+{
+    Waiting() = {std::move(hook), std::this_thread::get_id()};
 }
 
 } // namespace data

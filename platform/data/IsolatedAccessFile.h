@@ -47,6 +47,10 @@ public:
     // loops for ever on some damaged files) is ended, and what it was asked fails.
     static constexpr std::chrono::milliseconds kDefaultSilenceLimit {60000};
     static void setSilenceLimit(std::chrono::milliseconds limit);
+    // Called every tenth of a second or so while the calling thread waits for a reader (the
+    // window stays painted and shows what it waits for); none: nothing is called. Readers
+    // waited for on other threads call nothing.
+    static void setWhileWaiting(std::function<void()> hook);
 
     // The file's readers (kept with the cursors that use them).
     struct Pool;

@@ -14,7 +14,7 @@ namespace {
 
 // Rows are read, converted and written in blocks of at most this many rows and bytes.
 constexpr qint64 kBlockRows = 2000;
-constexpr qsizetype kBlockBytes = 256 * 1024;
+constexpr qsizetype kBlockBytes = 128 * 1024;
 
 // The columns as they are: COPY writes each in its type's own text form.
 QString SelectColumns(const Dialect& d, const QString& table, const QList<Column>& columns)
@@ -39,15 +39,15 @@ qint64 CopyRowsWithStreams(Connection& in, const QString& inTable, const QList<C
 {
     PgCopyOut rows(in, SelectColumns(in.dialect(), inTable, columns));
     PgCopyIn into(out, outTable, names);
-    // Every core may convert beside this thread, which converts too: reading and writing take
-    // little of theirs.
+    // Converting threads as many as keep the writer fed, up to the cores the two servers, the
+    // reading and the writing leave: each thread's conversion holds tables of its own.
     const auto conversion = [&](TextConversion c) -> BlockPipeline::Convert {
         const auto lines = std::make_shared<CopyLineConversion>(inTable, columns, out.dialect(), std::move(c));
         return [lines](PipelineBlock& b) { lines->convert(static_cast<CopyBlock&>(b)); };
     };
     std::vector<BlockPipeline::Convert> threads;
     if (options.convertTexts && options.threadConversions)
-        for (TextConversion& c : options.threadConversions(QThread::idealThreadCount() - 1))
+        for (TextConversion& c : options.threadConversions(std::max(1, QThread::idealThreadCount() - 4)))
             threads.push_back(conversion(std::move(c)));
     // The reading thread alone uses the source connection meanwhile.
     const QList<int> limits = widths.limits();

@@ -21,7 +21,7 @@ public:
         m_units.append(text);
         m_ends.append(m_units.size());
     }
-    // Room for the units of the texts still to come, so that views of earlier texts stay valid.
+    // Room for the units of the texts still to come.
     void reserve(qsizetype units) { m_units.reserve(units); }
     void clear()
     {
@@ -30,16 +30,9 @@ public:
     }
 
     // For a text decoded in place: the buffer's units, to which the text is appended; then
-    // either finish() makes them the next text or drop() takes them away again.
+    // finish() makes them the next text.
     QString& units() { return m_units; }
     void finish() { m_ends.append(m_units.size()); }
-    void drop() { m_units.truncate(m_ends.isEmpty() ? 0 : m_ends.last()); }
-    // The units appended since the last text.
-    QStringView pending() const
-    {
-        const qsizetype start = m_ends.isEmpty() ? 0 : m_ends.last();
-        return QStringView(m_units).sliced(start);
-    }
 
 private:
     QString m_units;
