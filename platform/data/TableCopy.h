@@ -36,9 +36,10 @@ struct CopyOptions {
     // Called on the calling thread with the rows written so far after each block of rows, and
     // every tenth of a second or so while the copy waits for the source's rows.
     std::function<void(qint64 rows)> progress;
-    // An output table of the same name is replaced only when it is an earlier output of this
-    // copy (the column names the copy gives, in order); any other table of that name fails
-    // the copy before anything is written. Without this, such a table fails the copy too.
+    // An output table of the same name is replaced only when it carries the mark of this
+    // program's outputs (Connection::isMarkedOutput), which every created output table gets;
+    // any other table of that name, whatever its columns, fails the copy before anything is
+    // written. Without this, such a table fails the copy too.
     bool replaceExisting = true;
 };
 
