@@ -31,9 +31,6 @@ BlockPipeline::BlockPipeline(Read read, Convert here, std::vector<Convert> forTh
     m_ahead = 2 * std::max<std::size_t>({2, m_forThreads.size(), static_cast<std::size_t>(QThread::idealThreadCount())});
     m_threads.reserve(m_forThreads.size() + 1);
     m_threads.emplace_back([this] { readAll(); });
-    // With a thread that converts, the calling thread only writes: the writing never waits
-    // for a conversion of its own.
-    startThread();
 }
 
 BlockPipeline::~BlockPipeline()
@@ -83,6 +80,11 @@ BlockPipeline::BlockPtr BlockPipeline::take(const std::function<void()>& waiting
         const auto ready = [&] {
             if (m_order.empty())
                 return m_readingDone;
+            // A table of more than one block gets a converting thread as soon as a second
+            // block is read: from then on the calling thread only writes, and the writing
+            // never waits for a conversion of its own.
+            if (m_started == 0 && m_order.size() > 1)
+                startThread();
             // The first block is ready when converted, or, without converting threads, read.
             return m_order.front()->converted || m_started == 0;
         };

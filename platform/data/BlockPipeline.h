@@ -2,11 +2,12 @@
 // Blocks of rows on their way through a table copy: read on a thread of their own (which
 // alone uses the source meanwhile), converted on threads of their own, and taken by the
 // calling thread, which writes them, in the order they were read, a limited number ahead.
-// One converting thread starts with the copy; whenever the calling thread finds the next
-// blocks not converted yet, block after block, one more is started, up to one per conversion
-// given for threads: a large table gets as many as keep the writer fed, and no more (a writer
-// slower than the conversion leaves the cores, and the memory each conversion holds, to the
-// servers and the rest). Without conversions for threads the calling thread converts.
+// The calling thread converts the first block itself; a converting thread starts when a second
+// block is read, and whenever the calling thread finds the next blocks not converted yet,
+// block after block, one more, up to one per conversion given for threads: a table of one
+// block costs no thread, a large table gets as many as keep the writer fed, and no more (a
+// writer slower than the conversion leaves the cores, and the memory each conversion holds,
+// to the servers and the rest). Without conversions for threads the calling thread converts.
 #include <chrono>
 #include <condition_variable>
 #include <deque>

@@ -4,7 +4,10 @@
 #include "platform/data/AccessWire.h"
 #include "platform/data/DataError.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -136,6 +139,21 @@ QString CannotStart(const QString& path, int error)
     return QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(error)));
 }
 
+// The reader program beside the program's library; without one, this very program (even
+// when its file has been replaced or removed since it started), which reads as a reader too.
+const QByteArray& ReaderProgram()
+{
+    static const QByteArray program = [] {
+        for (const QString& candidate : ProgramLibraryCandidates(QStringLiteral("tezdesk-access-reader"))) {
+            const QFileInfo info(candidate);
+            if (info.isFile() && info.isExecutable())
+                return QFile::encodeName(info.absoluteFilePath());
+        }
+        return QByteArray("/proc/self/exe");
+    }();
+    return program;
+}
+
 std::unique_ptr<ReaderChild> Spawn(const QString& path)
 {
     // A request to a reader that has crashed fails with EPIPE; it must not end the program.
@@ -171,13 +189,12 @@ std::unique_ptr<ReaderChild> Spawn(const QString& path)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    // This very program, even when its file has been replaced or removed since it started.
-    static const char self[] = "/proc/self/exe";
+    const QByteArray& reader = ReaderProgram();
     const QByteArray file = QFile::encodeName(path);
-    char* argv[] = {program_invocation_name, const_cast<char*>(kAccessReaderOption),
+    char* argv[] = {const_cast<char*>(reader.constData()), const_cast<char*>(kAccessReaderOption),
                     const_cast<char*>(file.constData()), nullptr};
     pid_t pid = 0;
-    const int r = posix_spawn(&pid, self, &actions, &attributes, argv, environ);
+    const int r = posix_spawn(&pid, reader.constData(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);

@@ -1,7 +1,7 @@
 #pragma once
-// An Access database file read in a reader process of its own (the program itself, started
-// with the reader option): the tables, their columns and their rows come over a pipe, row
-// by row. A crash of libmdb on a damaged file ends the reader, never the program: the
+// An Access database file read in a reader process of its own (the small reader program
+// beside the program's library, else the program itself started with the reader option): the
+// tables, their columns and their rows come over a pipe, a message of rows at a time. A crash of libmdb on a damaged file ends the reader, never the program: the
 // request it was answering fails with DataError naming the file, and the next request
 // starts a new reader. So does a reader that stops answering.
 #include "platform/data/AccessFile.h"
