@@ -153,9 +153,11 @@ int ConvertBatchWith(data::TextBatch& texts, const OneConversion& convert, qsize
     int failed = 0;
     qsizetype from = 0;
     qsizetype units = 0;
+    // Mostly no text holds the separator: one look at them all says so.
+    const bool separatorHeld = texts.units().contains(kTextSeparator);
     for (qsizetype i = 0; i <= texts.size(); ++i) {
         const bool end = i == texts.size();
-        if (!end && texts.text(i).contains(kTextSeparator)) {
+        if (!end && separatorHeld && texts.text(i).contains(kTextSeparator)) {
             // A text holding the separator is converted alone, between the joined ones.
             ConvertJoined(texts, from, i, convert, out, failed, first);
             ConvertAlone(texts.text(i), convert, out, i, failed, first);

@@ -1,7 +1,5 @@
 #include "platform/data/BlockPipeline.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <system_error>
 
@@ -28,7 +26,7 @@ BlockPipeline::BlockPipeline(Read read, Convert here, std::vector<Convert> forTh
     : m_read(std::move(read)), m_here(std::move(here)), m_forThreads(std::move(forThreads))
 {
     // Enough blocks ahead that every converting thread has one while the writer writes.
-    m_ahead = 2 * std::max<std::size_t>({2, m_forThreads.size(), static_cast<std::size_t>(QThread::idealThreadCount())});
+    m_ahead = 2 * (m_forThreads.size() + 1);
     m_threads.reserve(m_forThreads.size() + 1);
     m_threads.emplace_back([this] { readAll(); });
 }

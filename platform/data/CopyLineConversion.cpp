@@ -94,6 +94,9 @@ void CopyLineConversion::convert(CopyBlock& block) const
         if (i == n - 1)
             block.out.append('\n');
     }
+    // The rows as read are not needed any more: a block waiting to be written holds only its
+    // rows to write.
+    block.lines = QByteArray();
 }
 
 } // namespace data

@@ -2,7 +2,8 @@
 
 #include <QSqlDriver>
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <cstring>
 
 #include <libpq-fe.h>
 
@@ -134,40 +135,63 @@ bool DecodeCopyText(QByteArrayView field, QString& text)
 
 void AppendCopyText(QByteArray& line, QStringView text)
 {
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    // UTF-8, with the characters COPY reads otherwise written as backslash sequences.
     const qsizetype at = line.size();
-    line.resize(at + utf8.requiredSpace(text.size()));
-    const char* end = utf8.appendToBuffer(line.data() + at, text);
-    line.truncate(end - line.constData());
-    // The characters COPY reads otherwise are written as backslash sequences.
-    qsizetype special = at;
-    const auto isSpecial = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
-    while (special < line.size() && !isSpecial(line[special]))
-        ++special;
-    if (special == line.size())
-        return;
-    const QByteArray plain = line.sliced(special);
-    line.truncate(special);
-    for (const char c : plain) {
-        const char* escape = c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : nullptr;
-        if (escape)
-            line.append(escape, 2);
-        else
-            line.append(c);
+    line.resize(at + 3 * text.size());
+    char* out = line.data() + at;
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = in[i];
+        if (c < 0x80) {
+            const char escaped = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : 0;
+            if (escaped) {
+                const qsizetype done = out - line.constData();
+                line.resize(line.size() + 1);
+                out = line.data() + done;
+                *out++ = '\\';
+                *out++ = escaped;
+            } else {
+                *out++ = static_cast<char>(c);
+            }
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xc0 | c >> 6);
+            *out++ = static_cast<char>(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            // Four bytes for the two units of a character beyond the basic plane.
+            const char32_t full = QChar::surrogateToUcs4(static_cast<char16_t>(c), in[++i]);
+            *out++ = static_cast<char>(0xf0 | full >> 18);
+            *out++ = static_cast<char>(0x80 | (full >> 12 & 0x3f));
+            *out++ = static_cast<char>(0x80 | (full >> 6 & 0x3f));
+            *out++ = static_cast<char>(0x80 | (full & 0x3f));
+        } else {
+            // A unit of a broken pair is no character: the replacement character, as Qt writes it.
+            const char32_t u = QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : c;
+            *out++ = static_cast<char>(0xe0 | u >> 12);
+            *out++ = static_cast<char>(0x80 | (u >> 6 & 0x3f));
+            *out++ = static_cast<char>(0x80 | (u & 0x3f));
+        }
     }
+    line.truncate(out - line.constData());
 }
 
 void SplitCopyRow(QByteArrayView row, QList<QByteArrayView>& fields)
 {
     fields.clear();
-    const char* const data = row.data();
-    const qsizetype end = row.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= end; ++i) {
-        if (i == end || data[i] == '\t') {
-            fields.append(QByteArrayView(data + start, i - start));
-            start = i + 1;
+    if (row.isEmpty()) {
+        fields.append(row);
+        return;
+    }
+    const char* at = row.data();
+    const char* const end = at + row.size();
+    for (;;) {
+        const char* tab = static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at)));
+        if (!tab) {
+            fields.append(QByteArrayView(at, end - at));
+            return;
         }
+        fields.append(QByteArrayView(at, tab - at));
+        at = tab + 1;
     }
 }
 
