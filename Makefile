@@ -11,7 +11,7 @@ WERROR ?=
 # make build and make package leave them out.
 TESTS ?= OFF
 
-.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build run test fuzz install-check install package bench output-reference output-check bare-check clean
+.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build run test fuzz install-check install package bench db-speed output-reference output-check bare-check clean
 
 # What building and running need; test-deps adds what the tests need.
 deps:
@@ -64,6 +64,26 @@ install: build
 # A Debian package of the program (installed under /usr) in $(BUILD_DIR)/package.
 package: package-deps build
 	cd $(BUILD_DIR) && cpack -G DEB -B package
+
+# The database runs against the databases' own dump-and-load pipes, both sides as whole
+# processes in turns, DB_SPEED_ROUNDS rounds each (the README's database figures): Access to
+# SQLite on the tests' real files (many small tables; a 74-column table) and on tables of
+# 10,000 and 100,000 rows made from a real table's rows, then any files DB_SPEED_FILES names;
+# PostgreSQL to PostgreSQL on 1,000,000 rows of distinct texts, then of repeated ones.
+DB_SPEED_ROUNDS ?= 7
+DB_SPEED_FILES ?=
+db-speed: TESTS = ON
+db-speed: bench-deps build
+	@mkdir -p $(BUILD_DIR)/bench-databases
+	@for rows in 10000 100000; do \
+	  $(BUILD_DIR)/bench/access_table_grow tests/database/access/zblog-data.mdb blog_Function $$rows \
+	    $(BUILD_DIR)/bench-databases/blog_Function-$$rows.mdb || exit 1; \
+	done
+	$(BUILD_DIR)/bench/db_speed access -r $(DB_SPEED_ROUNDS) tests/database/access/zblog-data.mdb \
+	  tests/database/access/test2V2000.mdb $(BUILD_DIR)/bench-databases/blog_Function-10000.mdb \
+	  $(BUILD_DIR)/bench-databases/blog_Function-100000.mdb $(DB_SPEED_FILES)
+	$(BUILD_DIR)/bench/db_speed postgresql -r $(DB_SPEED_ROUNDS) 1000000 distinct
+	$(BUILD_DIR)/bench/db_speed postgresql -r $(DB_SPEED_ROUNDS) 1000000 repeated
 
 # The README's commands on a bare Debian 12 (debootstrap minbase, cached in
 # ~/.cache/tezdesk-bare), then the package installed in a second fresh root, started and

@@ -2,7 +2,10 @@
 // tools (bench/db_speed): the program's start-up in the program folder TEZDESK_HOME names,
 // the database window opened on a source as a user opens it, every listed table converted
 // Simplified to Traditional with vocabulary, and the program ended. Exit code 0 when every
-// listed table was converted.
+// listed table was converted. It writes to its standard error what the process spent on (the
+// program's start-up, opening and listing the source, the run). With TEZDESK_DB_RUN_SHOTS
+// naming a folder, it saves a picture of the screen there every half second while the run
+// goes on (under a display server, e.g. xvfb-run): the window painted as a user sees it.
 //   tezdesk_db_run access SOURCE.mdb OUTPUT.db
 //   tezdesk_db_run postgresql SOCKET_FOLDER PORT DATABASE USER PASSWORD
 #include "app/Composition.h"
@@ -20,6 +23,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -66,6 +74,8 @@ int main(int argc, char** argv)
     const qint64 started = clock.elapsed();
     ModalScript script;
     gbOutputSettingOK = true;
+    // The database window in front, as a user chooses it.
+    frmMain().MenuProc(QStringLiteral("IDM_WINDOW_DBCONVERT"));
     FrmDBConv& db = frmDBConv();
     db.cbCodeConv->setCurrentIndex(0); // Simplified to Traditional
     db.cbPhraseConv->setCurrentIndex(0); // with vocabulary
@@ -92,8 +102,19 @@ int main(int argc, char** argv)
         db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
     }
     const qint64 listed = clock.elapsed();
+    QTimer shots;
+    int shot = 0;
+    const QString shotFolder = qEnvironmentVariable("TEZDESK_DB_RUN_SHOTS");
+    if (!shotFolder.isEmpty()) {
+        QObject::connect(&shots, &QTimer::timeout, [&] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(shotFolder).filePath(QStringLiteral("run-%1.png").arg(++shot, 3, 10, QLatin1Char('0'))));
+        });
+        shots.start(500);
+    }
     script.answer(vbOK); // the run's closing message
     db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+    shots.stop();
     const qint64 ran = clock.elapsed();
     // What the process spent on: the program's start-up, opening and listing the source, the run.
     std::fprintf(stderr, "tezdesk_db_run: start-up %.3f s, listing %.3f s, run %.3f s\n", started / 1000.0,

@@ -43,6 +43,7 @@ namespace {
 struct Measure {
     double seconds = 0;
     double cpu = 0;
+    double run = -1; // the program's own account of its run (from the Run command to its end)
     long peakKb = 0;
     bool ok = false;
 };
@@ -93,11 +94,15 @@ Measure RunProcess(const QStringList& command, const QStringList& environment)
     m.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     m.peakKb = usage.ru_maxrss;
     m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!m.ok) {
-        QFile f(QFile::decodeName(log));
-        f.open(QIODevice::ReadOnly);
-        std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(command.join(QLatin1Char(' '))), f.readAll().constData());
-    }
+    QFile f(QFile::decodeName(log));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray written = f.readAll();
+    if (!m.ok)
+        std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(command.join(QLatin1Char(' '))), written.constData());
+    // tezdesk_db_run says "..., run 1.234 s".
+    const qsizetype run = written.lastIndexOf(", run ");
+    if (run >= 0)
+        m.run = written.mid(run + 6).split(' ').value(0).toDouble();
     return m;
 }
 
@@ -112,7 +117,7 @@ struct Side {
     Side(const char* n, std::function<Measure()> r) : name(n), run(std::move(r)) {}
     const char* name;
     std::function<Measure()> run;
-    std::vector<double> seconds, cpu;
+    std::vector<double> seconds, cpu, runs;
     long peakKb = 0;
 };
 
@@ -134,6 +139,8 @@ bool RunRounds(int rounds, Side& program, Side& pipe, const std::function<void()
                 continue;
             side->seconds.push_back(m.seconds);
             side->cpu.push_back(m.cpu);
+            if (m.run >= 0)
+                side->runs.push_back(m.run);
             side->peakKb = std::max(side->peakKb, m.peakKb);
         }
     }
@@ -149,6 +156,9 @@ void PrintSide(const Side& s, double work, const char* unit)
     if (work > 0)
         std::printf(", %9.0f %s", work / median, unit);
     std::printf(", CPU %6.3f s, peak %6.1f MB\n", Median(s.cpu), s.peakKb / 1024.0);
+    if (!s.runs.empty())
+        std::printf("  %-28s median %7.3f s of it the run itself (from the Run command to its end)\n", "",
+                    Median(s.runs));
 }
 
 // The rounds' own ratios of the program's time to the pipe's.
