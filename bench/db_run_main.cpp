@@ -8,30 +8,28 @@
 // goes on (under a display server, e.g. xvfb-run): the window painted as a user sees it.
 //   tezdesk_db_run access SOURCE.mdb OUTPUT.db
 //   tezdesk_db_run postgresql SOCKET_FOLDER PORT DATABASE USER PASSWORD
+#include "database_pg/PgTestSupport.h"
+
 #include "app/Composition.h"
 #include "batch/frmOutputSetting.h"
 #include "core/EndProcess.h"
 #include "core/frmMain.h"
 #include "database/DBConvRun.h"
 #include "database/frmDBConv.h"
-#include "database/frmSelectADODB.h"
 #include "platform/FlexGrid.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
 #include "platform/data/AccessReaderMode.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <cstdio>
 
@@ -85,20 +83,10 @@ int main(int argc, char** argv)
         db.mvOutDB = output;
         db.ChangeOutDB(db.lstTables, db.mvOutDB);
     } else {
-        db.cboDBType->setCurrentIndex(1);
-        const QString server = QString::fromLocal8Bit(argv[2]) + QLatin1Char(':') + QString::fromLocal8Bit(argv[3]);
-        const QString database = QString::fromLocal8Bit(argv[4]);
-        const QString user = QString::fromLocal8Bit(argv[5]);
-        const QString password = QString::fromLocal8Bit(argv[6]);
-        script.answerDialog([=](QDialog& d) {
-            auto& dlg = static_cast<FrmSelectADODB&>(d);
-            dlg.cboServerType->setCurrentIndex(1);
-            dlg.cboServer->setCurrentText(server);
-            dlg.cboDB->setCurrentText(database);
-            dlg.txtUserID->setText(user);
-            dlg.txtPassword->setText(password);
-            dlg.cmdOK->click();
-        });
+        // The connection dialog filled as a user fills it.
+        PrepareServerSource(script, QString::fromLocal8Bit(argv[2]) + QLatin1Char(':') + QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]),
+                            QString::fromLocal8Bit(argv[6]));
         db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
     }
     const qint64 listed = clock.elapsed();

@@ -107,15 +107,13 @@ void Body::putTextValue(const char16_t* units, qsizetype n)
 
 void Body::putAsciiValue(const char* text, qsizetype n)
 {
-    m_bytes.append(Value::Text);
-    putVarint(static_cast<quint64>(n));
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + 2 * n);
-    char* out = m_bytes.data() + at;
-    for (qsizetype i = 0; i < n; ++i) {
-        out[2 * i] = text[i];
-        out[2 * i + 1] = 0;
+    char16_t units[64];
+    if (n > qsizetype(std::size(units))) {
+        const QString s = QString::fromLatin1(text, n);
+        return putTextValue(reinterpret_cast<const char16_t*>(s.utf16()), n);
     }
+    std::copy(text, text + n, units);
+    putTextValue(units, n);
 }
 
 void Body::putBytesValue(const char* bytes, qsizetype n)
