@@ -4,11 +4,11 @@
 
 #include "core/BatchRunning.h"
 #include "core/ConvertOptions.h"
-#include "core/mTezC.h"
 #include "core/Err.h"
 #include "core/FileGrid.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/mTezC.h"
 #include "core/dlgProgress.h"
 #include "core/SuspendedRedraw.h"
 #include "platform/App.h"
