@@ -235,10 +235,13 @@ private:
             if ((covered_ >> at) & 1) continue;
             const auto piece = static_cast<uint32_t>(du_.pairPieces[slots[at]]);
             // A pair whose piece is not two units, one at the block's end (its second unit
-            // belongs to the next block), one whose second unit a protected term may start
-            // with, and a term where a longer key may start at its second unit (the text is
-            // divided there) go to the full matching.
-            if (piece == 0 || at + 1 >= count_ || (du_.blockInfo[s_[from + at + 1]] & kUnitSlow)) continue;
+            // belongs to the next block), one whose second unit a protected term or a term may
+            // start with (also one typed in mixed scripts: where the unit after it changes), and
+            // a term where a longer key may start at its second unit (the text is divided
+            // there) go to the full matching.
+            if (piece == 0 || at + 1 >= count_ || (du_.blockInfo[s_[from + at + 1]] & kUnitSlow) ||
+                (du_.blockInfo[s_[from + at + 2]] & kUnitChanges))
+                continue;
             if (du_.termPiece(slots[at]) && ((slow_ >> (at + 1)) & 1)) continue;
             units[at] = static_cast<char16_t>(piece);
             units[at + 1] = static_cast<char16_t>(piece >> 16);
