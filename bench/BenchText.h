@@ -12,6 +12,9 @@
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bench {
 
@@ -76,11 +79,24 @@ inline std::function<void()> newOutputAt(const std::string& path) {
     };
 }
 
-// Well-formed UTF-8 (the corpus and the generated texts) as UTF-16.
-inline std::u16string toU16(const std::string& s) {
-    std::u16string out;
-    out.reserve(s.size());
+// Well-formed UTF-8 (the corpus and the generated texts) as UTF-16; runs of ASCII sixteen
+// bytes at a time.
+inline void toU16(const std::string& s, std::u16string& out) {
+    out.resize(s.size());
+    char16_t* o = out.data();
     for (size_t i = 0; i < s.size();) {
+#if defined(__SSE2__)
+        if (i + 16 <= s.size()) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            if (_mm_movemask_epi8(v) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                o += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
         const auto b = static_cast<unsigned char>(s[i]);
         char32_t cp;
         if (b < 0x80) { cp = b; i += 1; }
@@ -89,12 +105,18 @@ inline std::u16string toU16(const std::string& s) {
         else { cp = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F); i += 4; }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
+            *o++ = char16_t(0xD800 + (cp >> 10));
+            *o++ = char16_t(0xDC00 + (cp & 0x3FF));
         } else {
-            out += char16_t(cp);
+            *o++ = char16_t(cp);
         }
     }
+    out.resize(size_t(o - out.data()));
+}
+
+inline std::u16string toU16(const std::string& s) {
+    std::u16string out;
+    toU16(s, out);
     return out;
 }
 

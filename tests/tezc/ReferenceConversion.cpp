@@ -26,10 +26,10 @@ Text replaceLongest(const Dictionary& dictionary, TextView text) {
 // ---- conversion toward the other script ----
 //
 // The text becomes a row of pieces chosen from left to right: proper nouns first
-// (convertAroundProperNouns); between them the longest match, where the code table's phrases
-// reach no later term's start (Stretch::longestPiece), where a term may give
-// way to a new division of the span it shares with matches that run past it
-// (Stretch::divisionOf); each piece written as Stretch::write says.
+// (convertAroundProperNouns); between them the longest match, of the code table's phrases
+// those that cut into no term (Stretch::longestPiece), where a term or a phrase may give way
+// to a new division of the span it shares with matches that run past it (Stretch::divisionOf,
+// Stretch::phraseDivisionOf); each piece written as Stretch::write says.
 
 // The longest span of units a term may be divided in: a longer one keeps its term.
 constexpr size_t kLongestDividedSpan = 32;
@@ -72,8 +72,9 @@ public:
     void convert(Text& out) {
         for (size_t p = 0; p < text_.size();) {
             const Piece piece = longestPiece(p);
-            const std::vector<Piece> pieces = piece.isTerm() && piece.len > 1 ? divisionOf(p, piece)
-                                                                                : std::vector<Piece>{};
+            const std::vector<Piece> pieces = piece.len < 2         ? std::vector<Piece>{}
+                                              : piece.isTerm()      ? divisionOf(p, piece)
+                                                                    : phraseDivisionOf(p, piece);
             for (const Piece& each : pieces.empty() ? std::vector<Piece>{piece} : pieces) {
                 write(each, p, out);
                 p += each.len;
@@ -165,16 +166,35 @@ private:
     //   term.
     // A span longer than kLongestDividedSpan is never divided.
     std::vector<Piece> divisionOf(size_t p, const Piece& term) const {
-        size_t end = p + term.len;
         bool byTerm = false;
-        for (size_t q = p + 1; q < end && end - p <= kLongestDividedSpan; ++q)
-            end = std::max(end, q + reachOf(q, byTerm));
+        const size_t end = spanEnd(p, term.len, byTerm);
         if (end == p + term.len || end - p > kLongestDividedSpan) return {};
         if (!byTerm && phraseAt(p).len >= term.len) return {};
         bool frontFewest = false;
         std::vector<Piece> pieces = fewestPieces(p, end, term.len, frontFewest);
         if (byTerm || !frontFewest || pieces.front().isTerm() || term.len < 3) return pieces;
         return {};
+    }
+
+    // A code phrase of two or more units at p: the pieces to write instead of it, or none when
+    // it stands. Where a match that starts inside it reaches past it, the span they cover
+    // together is divided into the fewest pieces where every division that begins with the
+    // phrase takes more; a span longer than kLongestDividedSpan is never divided.
+    std::vector<Piece> phraseDivisionOf(size_t p, const Piece& phrase) const {
+        bool byTerm = false;
+        const size_t end = spanEnd(p, phrase.len, byTerm);
+        if (end == p + phrase.len || end - p > kLongestDividedSpan) return {};
+        bool frontFewest = false;
+        std::vector<Piece> pieces = fewestPieces(p, end, phrase.len, frontFewest);
+        return frontFewest ? std::vector<Piece>{} : pieces;
+    }
+
+    // Where the span of a piece of len units at p ends: grown while a match that starts inside
+    // it reaches further; byTerm as reachOf sets it.
+    size_t spanEnd(size_t p, size_t len, bool& byTerm) const {
+        size_t end = p + len;
+        for (size_t q = p + 1; q < end && end - p <= kLongestDividedSpan; ++q) end = std::max(end, q + reachOf(q, byTerm));
+        return end;
     }
 
     // Every piece that starts at q and ends by end, one per length: of equal lengths a term

@@ -88,6 +88,12 @@ private slots:
         // beside the code phrases 素藉 and 示覆 that run past their ends.
         QTest::newRow("pixels") << "畫素藉由" << 1 << -1 << "像素借由";
         QTest::newRow("icon cover") << "圖示覆蓋" << 1 << -1 << "图标覆盖";
+        // Where the longest phrase at a place leaves more pieces than another division of the
+        // span it shares with a phrase over its end, the fewest pieces are written (上台 runs
+        // into 台风; 刻了 into 了解); every unit of the division converts.
+        QTest::newRow("typhoon's tail") << "不料碰上台风尾巴带来的雨" << 0 << 0 << "不料碰上颱風尾巴帶來的雨";
+        QTest::newRow("understood deeply") << "我深刻了解到两个大问题" << 0 << 0 << "我深刻瞭解到兩個大問題";
+        QTest::newRow("relaxed at once") << "他一下子轻松起来" << 0 << 0 << "他一下子輕鬆起來";
         // Names the dictionary's regional phrases keep whole against a phrase inside them.
         QTest::newRow("Mrs Obama") << "奥巴马夫人" << 0 << 0 << "奧巴馬夫人";
         QTest::newRow("instant noodles") << "方便面" << 0 << 0 << "方便麵";

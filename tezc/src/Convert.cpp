@@ -153,19 +153,18 @@ public:
     }
 
     // Where the longest term (as typed, typed in mixed scripts, or already present) that starts
-    // at p ends; p where none starts.
-    size_t termEndAt(size_t p) const {
-        const char16_t c = s_[p];
-        const bool may = (segment_ && segment_->mayStart(c)) || (inner_ && inner_->mayStart(c)) || mixedAt(p);
-        if (!may) return p;
+    // at p ends, where it may have two or more units; p otherwise.
+    size_t longTermEndAt(size_t p) const {
+        if (!(units_.info[s_[p]] & kUnitLongTerm) && !mixedAt(p)) return p;
         uint32_t hit = 0;
         return p + std::max(segmentLongest(p, hit), innerLongest(p, hit));
     }
     // The first unit after p where a term starts that runs past a phrase of len units at p
     // (counted from p); len when none does. A phrase that holds a whole term stands.
     size_t straddlesAt(size_t p, size_t len) const {
+        if (!segment_ && !inner_) return len;
         for (size_t q = p + 1; q < p + len; ++q)
-            if (termEndAt(q) > p + len) return q - p;
+            if (longTermEndAt(q) > p + len) return q - p;
         return len;
     }
 
@@ -195,6 +194,15 @@ public:
 
     // The longest span divide() divides.
     static constexpr size_t kSpan = 32;
+
+    // Where the span of a piece of len units at i ends, grown while a match that starts inside
+    // it reaches further (up to a little more than kSpan units); termReaches is set where a
+    // term reaches further than every phrase at its place.
+    size_t spanEnd(size_t i, size_t len, bool& termReaches) const {
+        size_t end = i + len;
+        for (size_t p = i + 1; p < end && end - i <= kSpan; ++p) end = std::max(end, p + reachAt(p, termReaches));
+        return end;
+    }
 
     // Divides [i, end) (at most kSpan units) into the fewest pieces; among equally few, the one
     // that leaves more of the span to the code table's phrases (their context picks the
@@ -284,7 +292,7 @@ private:
     uint32_t codeRoot(char16_t c) const { return units_.codeRoot(c); }
 
     int rankOf(const TrieView* from) const {
-        return from == segment_ ? 0 : from == &code_ ? 1 : from == inner_ ? 2 : 3;
+        return !from ? 3 : from == segment_ ? 0 : from == &code_ ? 1 : from == inner_ ? 2 : 3;
     }
 
     // The longest term at p, as typed, or in the text brought to the source script where a term
@@ -392,14 +400,17 @@ struct ScriptRun {
     return true;
 }
 
-// With the code table alone: its longest phrase or character at i, else the unit.
+bool putPhraseDivision(const ScriptRun& r, const Piece& phrase, size_t& i, Writer& w);
+
+// With the code table alone: its longest phrase or character at i (or what takes its place),
+// else the unit.
 [[gnu::always_inline]] inline void putCodePiece(const ScriptRun& r, size_t& i, Writer& w) {
     uint32_t hit = 0;
     const size_t len = r.code.longestFrom(r.decided.codeRoot(r.s[i]), r.s + i, r.n - i, hit, true);
     if (len == 0) {
         w.put(r.s[i]);
         ++i;
-    } else {
+    } else if (len == 1 || !putPhraseDivision(r, Piece{&r.code, hit, uint32_t(len)}, i, w)) {
         putValue(w, r.code, hit);
         i += len;
     }
@@ -450,10 +461,8 @@ struct ScriptRun {
 //   code table lacks is often a chance pair inside its phrases).
 [[gnu::always_inline]] inline bool putDivision(const ScriptRun& r, const Piece& term, size_t& i, Writer& w) {
     const ScriptMatch& match = r.match;
-    size_t end = i + term.len;
     bool termReaches = false;
-    for (size_t p = i + 1; p < end && end - i <= ScriptMatch::kSpan; ++p)
-        end = std::max(end, p + match.reachAt(p, termReaches));
+    const size_t end = match.spanEnd(i, term.len, termReaches);
     if (end == i + term.len || end - i > ScriptMatch::kSpan) return false;
     if (!termReaches) {
         const Piece phrase = match.codeAt(i);
@@ -471,14 +480,37 @@ struct ScriptRun {
     return true;
 }
 
+// A code phrase of two or more units at i that a match starting inside it runs past: where
+// every division of the span they cover together (as putDivision grows it) that begins with
+// the phrase takes more pieces than the fewest, the span is written divided into the fewest
+// pieces (ScriptMatch::divide; among equally few, the longest match from the front). Returns
+// whether it wrote it (and advanced i); otherwise the phrase stands, as the longest match.
+bool putPhraseDivision(const ScriptRun& r, const Piece& phrase, size_t& i, Writer& w) {
+    const ScriptMatch& match = r.match;
+    bool termReaches = false;
+    const size_t end = match.spanEnd(i, phrase.len, termReaches);
+    // Fewer pieces than beginning with the phrase take a match that runs at least two units past
+    // it: the span then reaches as far.
+    if (end < i + phrase.len + 2 || end - i > ScriptMatch::kSpan) return false;
+    Piece pieces[ScriptMatch::kSpan];
+    bool frontFewest = false;
+    const size_t count = match.divide(i, end, pieces, phrase.len, frontFewest);
+    if (frontFewest) return false;
+    for (size_t k = 0; k < count; ++k) {
+        putPiece(w, pieces[k], r.s + i, r.code, r.inner, r.decided);
+        i += pieces[k].len;
+    }
+    return true;
+}
+
 // The longest match at i (or what takes its place) is written. The matching sees the text up
 // to the next proper noun.
 [[gnu::always_inline]] inline void putLongestMatch(const ScriptRun& r, size_t& i, Writer& w) {
     r.match.stretchFrom(i);
     const Piece piece = r.match.longestAt(i);
-    // (Among the code table's own phrases the longest match stands: their data is made for it.)
-    const bool term = piece.len > 1 && piece.from != &r.code;
-    if (term && putDivision(r, piece, i, w)) return;
+    if (piece.len > 1) {
+        if (piece.from == &r.code ? putPhraseDivision(r, piece, i, w) : putDivision(r, piece, i, w)) return;
+    }
     putPiece(w, piece, r.s + i, r.code, r.inner, r.decided);
     i += piece.len;
 }

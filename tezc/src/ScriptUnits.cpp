@@ -131,10 +131,10 @@ void fillScriptUnits(ScriptUnits& units, const TrieView& code, const TrieView* s
             if (t && (t->infoOf(c) & TrieView::kInfoChildren)) info |= kUnitMulti;
         const bool changes = normalises && normalisedUnitChanges(code, *normal, c);
         if (changes) info |= kUnitChanges;
-        // Where a term may start, it wins its place over any phrase: only the full matching
-        // tells whether one does.
-        const bool termStart = (segment && segment->mayStart(c)) || (inner && inner->mayStart(c));
-        if (changes || longValue || termStart || (guard && guard->mayStart(c))) info |= kUnitSlow;
+        if (changes || longValue || (guard && guard->mayStart(c))) info |= kUnitSlow;
+        // A code phrase that ends inside a term starting here gives way to it.
+        for (const TrieView* t : {segment, inner})
+            if (t && (t->infoOf(c) & TrieView::kInfoChildren)) info |= kUnitLongTerm;
         units.info[k] = info | uint64_t(code.first(c)) << 32;
         units.blockInfo[k] = info;
     }

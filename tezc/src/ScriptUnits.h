@@ -18,6 +18,7 @@ namespace tezc {
 constexpr uint32_t kUnitMulti = 1u << 16;    // some matcher has a longer key starting here (bit 16: tested by shift)
 constexpr uint32_t kUnitChanges = 1u << 17;  // the unit changes when terms are normalised
 constexpr uint32_t kUnitSlow = 1u << 18;     // the unit needs the full matching
+constexpr uint32_t kUnitLongTerm = 1u << 19; // a term of two or more units may start here
 
 // Whether terms are looked up in another form of c: a unit of the other script (one the
 // normal table changes) is brought to the terms' script, but not a unit the converting table
