@@ -2,8 +2,8 @@
 // the character error rate (Levenshtein distance of each converted line to its reference line,
 // summed, over the reference's length) of each conversion on each parallel corpus of
 // scripts/fetch-quality-corpus.sh, and, line by line, every place where the two outputs differ
-// with the text around it and which of the two the reference has. Prints the table and writes
-// all of it as Markdown to the report file.
+// with the text around it and which of the two the reference has, and our most frequent
+// remaining errors. Prints the table and writes all of it as Markdown to the report file.
 // Corpora: Taiwan and Hong Kong literature with their Simplified forms (the 2kenize sets), and
 // the Chinese Union Version of the Bible in its Traditional and Simplified editions, which
 // differ in punctuation: there only Han characters are compared.
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,27 @@ struct Conversion {
 
 struct Tally {
     size_t ours = 0, other = 0, total = 0;
+    // Our errors on lines where source, output and reference align unit for unit: (source
+    // unit, our unit, the reference's unit) and how often.
+    std::map<std::u16string, size_t> substitutions;
+    void countSubstitutions(const std::u16string& src, const std::u16string& out, const std::u16string& ref) {
+        if (src.size() != out.size() || ref.size() != out.size()) return;
+        for (size_t k = 0; k < out.size(); ++k)
+            if (out[k] != ref[k]) ++substitutions[std::u16string{src[k], out[k], ref[k]}];
+    }
+    // The most frequent of them, for a Markdown line.
+    std::string mostFrequent(size_t count) const {
+        std::vector<std::pair<size_t, std::u16string>> byCount;
+        for (const auto& [key, n] : substitutions) byCount.emplace_back(n, key);
+        std::stable_sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string out;
+        for (size_t k = 0; k < std::min(count, byCount.size()); ++k) {
+            const std::u16string& s = byCount[k].second;
+            out += (k ? ", " : "") + bench::toUtf8(s.substr(0, 1)) + " → " + bench::toUtf8(s.substr(1, 1)) + " (reference " +
+                   bench::toUtf8(s.substr(2, 1)) + ") " + std::to_string(byCount[k].first);
+        }
+        return out;
+    }
 };
 
 std::string percent(size_t errors, size_t total) {
@@ -167,6 +189,7 @@ int main(int argc, char** argv) {
                 tally.ours += oursErrors;
                 tally.other += otherErrors;
                 tally.total += ref.size();
+                tally.countSubstitutions(sources[i], oursOut, references[i]);
                 if (oursOut != otherLine)
                     places += placesOf(i + 1, sources[i], references[i], oursOut, otherLine, oursErrors, otherErrors);
             }
@@ -178,12 +201,17 @@ int main(int argc, char** argv) {
                      percent(tally.other, tally.total) + " (" + std::to_string(tally.other) + ") | " +
                      std::to_string(tally.total) + " |\n";
             details += std::string("\n### ") + corpus.name + ", " + c.name + " (OpenCC " + c.config + ")\n\n";
+            if (!corpus.hanOnly) details += "Our most frequent errors: " + tally.mostFrequent(12) + ".\n\n";
             details += places.empty() ? std::string("The two outputs are the same on every line.\n")
                                       : "| line | source | reference | ours | OpenCC | line's verdict |\n|---|---|---|---|---|---|\n" + places;
         }
     }
-    bench::writeText(reportPath, "## Character error rates\n\nErrors (edit distance to the human reference) over the "
-                                 "reference's characters.\n\n" + table +
+    std::string command = "build/bench/conversion_quality";
+    for (int k = 1; k < argc; ++k) command += std::string(" ") + argv[k];
+    bench::writeText(reportPath, "# Conversion quality beside OpenCC\n\nWritten by `make quality-report`: `" + command +
+                                 "`, after scripts/fetch-quality-corpus.sh fetched the corpora and scripts/fetch-opencc.sh "
+                                 "built OpenCC.\n\n## Character error rates\n\nErrors (edit distance to the human "
+                                 "reference) over the reference's characters.\n\n" + table +
                                  "\n## Where the two outputs differ\n\nEach place where our output and OpenCC's differ, "
                                  "with up to six characters around it; the verdict compares the whole line's errors.\n" +
                                  details);
