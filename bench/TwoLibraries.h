@@ -13,53 +13,6 @@
 
 namespace bench {
 
-// UTF-16 (a lone surrogate as U+FFFD) as UTF-8; runs of ASCII eight units at a time.
-inline void appendUtf8(const std::u16string& s, std::string& out) {
-    out.resize(s.size() * 3);
-    char* o = out.data();
-    for (size_t i = 0; i < s.size(); ++i) {
-#if defined(__SSE2__)
-        if (i + 8 <= s.size()) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))),
-                                                  _mm_setzero_si128())) == 0xFFFF) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-                o += 8;
-                i += 7;
-                continue;
-            }
-        }
-#endif
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            *o++ = char(c);
-        } else if (c < 0x800) {
-            *o++ = char(0xC0 | c >> 6);
-            *o++ = char(0x80 | (c & 63));
-        } else if (c < 0x10000) {
-            *o++ = char(0xE0 | c >> 12);
-            *o++ = char(0x80 | (c >> 6 & 63));
-            *o++ = char(0x80 | (c & 63));
-        } else {
-            *o++ = char(0xF0 | c >> 18);
-            *o++ = char(0x80 | (c >> 12 & 63));
-            *o++ = char(0x80 | (c >> 6 & 63));
-            *o++ = char(0x80 | (c & 63));
-        }
-    }
-    out.resize(size_t(o - out.data()));
-}
-
-inline std::string toUtf8(const std::u16string& s) {
-    std::string out;
-    appendUtf8(s, out);
-    return out;
-}
-
 // Our library: the ten tables of the build's data folder and a statement with its table list.
 class Ours {
 public:
