@@ -3,17 +3,19 @@
 //
 // A script conversion writes the text as a row of pieces, from left to right. At a position:
 // 1. A proper noun (the guard matcher) is written as its table gives it.
-// 2. Otherwise the piece is taken (ScriptMatch::longestAt) in the text up to the next proper
-//    noun, whose start no other piece may cover: where a vocabulary term starts (the segment
-//    matcher, keyed by the source script's side; a Traditional term already present, the inner
-//    matcher, where it is longer) the longest term, whatever phrase starts there too; elsewhere
-//    the code table's longest phrase or character that reaches no term's start, so that a
-//    phrase starting before a term gives way to it and the units before the term convert as
-//    they would alone. Where the unit at the position or the one after it is of the other
-//    script and no term of two or more units matches as typed, terms are looked up also in the
-//    text brought to the source script (terms typed in mixed scripts).
+// 2. Otherwise the longest match is taken (ScriptMatch::longestAt) in the text up to the next
+//    proper noun, whose start no other piece may cover: a vocabulary term (the segment matcher,
+//    keyed by the source script's side) against the code table's phrases and characters, the
+//    term on a tie; a Traditional term already present (the inner matcher) only when it is
+//    longer than both. A code phrase that starts before a term and ends inside it is no match:
+//    the term wins its place, and the units before it convert as they would alone. Where the
+//    unit at the position or the one after it is of the other script and no term of two or more
+//    units matches as typed, terms are looked up also in the text brought to the source script
+//    (terms typed in mixed scripts).
 // 3. A term that a match starting inside it runs past may give way to the code table's
-//    phrases, whose context picks the one-to-many characters (putDivision).
+//    phrases, whose context picks the one-to-many characters (putDivision); a code phrase that
+//    a match starting inside it runs past gives way to the fewest pieces where beginning with
+//    it takes more (putPhraseDivision).
 // 4. The piece is written (putPiece): a term as its table gives it, a code phrase by code and
 //    then, toward Traditional, with the Traditional terms already present in the phrase.
 //
@@ -207,9 +209,8 @@ public:
     // Divides [i, end) (at most kSpan units) into the fewest pieces; among equally few, the one
     // that leaves more of the span to the code table's phrases (their context picks the
     // characters), or with termsWinTies the one that leaves more to the terms; among those,
-    // the one that matches longest from the front. Returns the piece
-    // count; frontFewest tells whether a division that begins with a piece of frontLen units
-    // takes no more pieces.
+    // the one that matches longest from the front. Returns the piece count; frontFewest tells
+    // whether a division that begins with a piece of frontLen units takes no more pieces.
     size_t divide(size_t i, size_t end, Piece* pieces, size_t frontLen, bool& frontFewest) const {
         const size_t len = end - i;
         // The pieces at each place, one per length that ends inside the span.
