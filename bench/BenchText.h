@@ -80,15 +80,14 @@ inline std::function<void()> newOutputAt(const std::string& path) {
     };
 }
 
-// Well-formed UTF-8 (the corpus and the generated texts) as UTF-16; runs of ASCII sixteen
-// bytes at a time.
-inline void toU16(const std::string& s, std::u16string& out) {
-    out.resize(s.size());
-    char16_t* o = out.data();
-    for (size_t i = 0; i < s.size();) {
+// Well-formed UTF-8 (the corpus and the generated texts) as UTF-16 into out, which holds n
+// units; runs of ASCII sixteen bytes at a time. Returns the units written.
+inline size_t toU16(const char* s, size_t n, char16_t* out) {
+    char16_t* o = out;
+    for (size_t i = 0; i < n;) {
 #if defined(__SSE2__)
-        if (i + 16 <= s.size()) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             if (_mm_movemask_epi8(v) == 0) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
@@ -112,23 +111,23 @@ inline void toU16(const std::string& s, std::u16string& out) {
             *o++ = char16_t(cp);
         }
     }
-    out.resize(size_t(o - out.data()));
+    return size_t(o - out);
 }
 
 inline std::u16string toU16(const std::string& s) {
-    std::u16string out;
-    toU16(s, out);
+    std::u16string out(s.size(), u'\0');
+    out.resize(toU16(s.data(), s.size(), out.data()));
     return out;
 }
 
-// UTF-16 (a lone surrogate as U+FFFD) as UTF-8; runs of ASCII eight units at a time.
-inline void appendUtf8(const std::u16string& s, std::string& out) {
-    out.resize(s.size() * 3);
-    char* o = out.data();
-    for (size_t i = 0; i < s.size(); ++i) {
+// UTF-16 (a lone surrogate as U+FFFD) as UTF-8 into out, which holds 3 n bytes; runs of ASCII
+// eight units at a time. Returns the bytes written.
+inline size_t toUtf8(const char16_t* s, size_t n, char* out) {
+    char* o = out;
+    for (size_t i = 0; i < n; ++i) {
 #if defined(__SSE2__)
-        if (i + 8 <= s.size()) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))),
                                                   _mm_setzero_si128())) == 0xFFFF) {
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
@@ -139,7 +138,7 @@ inline void appendUtf8(const std::u16string& s, std::string& out) {
         }
 #endif
         uint32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
@@ -159,12 +158,12 @@ inline void appendUtf8(const std::u16string& s, std::string& out) {
             *o++ = char(0x80 | (c & 63));
         }
     }
-    out.resize(size_t(o - out.data()));
+    return size_t(o - out);
 }
 
 inline std::string toUtf8(const std::u16string& s) {
-    std::string out;
-    appendUtf8(s, out);
+    std::string out(s.size() * 3, '\0');
+    out.resize(toUtf8(s.data(), s.size(), out.data()));
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace bench {
@@ -39,16 +40,35 @@ public:
         _TezGetUniStr(res, out.data(), static_cast<int32_t>(out.size()));
     }
     void uu(const std::u16string& text, int mode, int flag, std::u16string& out) const { uu(stmt_, text, mode, flag, out); }
-    // UTF-8 in, UTF-8 out.
+    // UTF-8 in, UTF-8 out, through buffers that only grow.
     void utf8(const std::string& text, int mode, int flag, std::string& out) {
-        toU16(text, in16_);
-        uu(in16_, mode, flag, out16_);
-        appendUtf8(out16_, out);
+        const size_t units = toU16(text.data(), text.size(), in16_.grown(text.size()));
+        int32_t res = 0;
+        _TezConvertStringUU(stmt_, in16_.data(), static_cast<int32_t>(units), mode, flag, &res);
+        const auto n = static_cast<size_t>(_TezGetUniLen(res));
+        _TezGetUniStr(res, out16_.grown(n), static_cast<int32_t>(n));
+        char* bytes = out8_.grown(3 * n);
+        out.assign(bytes, toUtf8(out16_.data(), n, bytes));
     }
 
 private:
+    // A buffer that keeps its largest size (growing it writes nothing into it).
+    template <typename T>
+    struct Buffer {
+        std::unique_ptr<T[]> data_;
+        size_t size_ = 0;
+        T* grown(size_t n) {
+            if (n > size_) {
+                data_.reset(new T[n]);
+                size_ = n;
+            }
+            return data_.get();
+        }
+        T* data() const { return data_.get(); }
+    };
     int32_t env_ = 0, stmt_ = 0;
-    std::u16string in16_, out16_;
+    Buffer<char16_t> in16_, out16_;
+    Buffer<char> out8_;
 };
 
 // The comparison library's C entries, looked up at run time; one converter per configuration.

@@ -175,6 +175,8 @@ void fillScriptUnits(ScriptUnits& units, const TrieView& code, const TrieView* s
                                       inner ? inner->pairKeyBits() : nullptr}, units.pairKeys);
     units.tripleShift = foldWords({segment ? segment->tripleBits() : nullptr, code.tripleBits(),
                                    inner ? inner->tripleBits() : nullptr}, units.triples);
+    units.termPairShift = foldBitmaps({segment ? segment->pairBits() : nullptr, inner ? inner->pairBits() : nullptr},
+                                      units.termPairs);
     fillPairPieces(units, code, segment, inner);
 }
 
