@@ -20,7 +20,7 @@ void ConvertTextFile(const QString& input, const QString& output, ConvFlags flag
 {
     int32_t rc = 0;
     RunOnWorker([&] { rc = ConvertFileByFlags(input, output, flags, tag); });
-    CheckLibraryResult(rc, input);
+    CheckLibraryResult(rc, ghStmt, input, output);
 }
 
 void ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
@@ -29,7 +29,7 @@ void ConvertFileTyped(const QString& input, const QString& output, int32_t type,
     const QByteArray out = ToSystemCodePage(output);
     int32_t rc = 0;
     RunOnWorker([&] { rc = _TezFileConversion(ghStmt, in.constData(), out.constData(), type, option, flag); });
-    CheckLibraryResult(rc, input);
+    CheckLibraryResult(rc, ghStmt, input, output);
 }
 
 void CopyUnchanged(const QString& input, const QString& output)
@@ -49,20 +49,21 @@ void ConvertWordDocument(const QString& input, const QString& output, ConvFlags 
     QCoreApplication::processEvents();
 }
 
-PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag)
+PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
     return [=](int32_t hStmt, const QString& into) {
-        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), input);
+        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), hStmt, input, output);
         return -1;
     };
 }
 
-PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32_t flag)
+PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
 {
     return [=](int32_t hStmt, const QString& into) {
         const QByteArray in = ToSystemCodePage(input);
         const QByteArray out = ToSystemCodePage(into);
-        CheckLibraryResult(_TezFileConversion(hStmt, in.constData(), out.constData(), type, option, flag), input);
+        CheckLibraryResult(_TezFileConversion(hStmt, in.constData(), out.constData(), type, option, flag), hStmt,
+                           input, output);
         return -1;
     };
 }
@@ -70,7 +71,7 @@ PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32
 PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 {
     if (job.rowWord & FileRowText)
-        return TextFileWork(job.input, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        return TextFileWork(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     if (job.rowWord & FileRowWord)
         return {};
     return CopyWork(job.input);
