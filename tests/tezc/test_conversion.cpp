@@ -569,7 +569,8 @@ private slots:
         QTest::newRow("term 发明, code only") << "爱迪生发明了" << 0 << 0 << "發明" << "发明" << 1 << "愛迪生髮明瞭";
         QTest::newRow("proper noun 发明, code only") << "爱迪生发明了" << 0 << 0 << "發明" << "发明" << 3 << "愛迪生發明了";
         QTest::newRow("proper noun 发明") << "爱迪生发明了" << 0 << -1 << "發明" << "发明" << 3 << "愛迪生發明了";
-        QTest::newRow("term toward Simplified") << "看錶演出" << 1 << -1 << "表演" << "表演" << 1 << "看表演出";
+        QTest::newRow("no term: phrase 示覆 toward Simplified") << "圖示覆蓋" << 1 << -1 << "" << "" << 1 << "图示复盖";
+        QTest::newRow("term 覆蓋 toward Simplified") << "圖示覆蓋" << 1 << -1 << "覆蓋" << "覆盖" << 1 << "图示覆盖";
     }
     void userTermWinsItsPlace()
     {
