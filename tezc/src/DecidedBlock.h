@@ -241,10 +241,11 @@ private:
             // matching: a phrase at whose second unit a key may start that runs two units past
             // it (a shorter one leaves the phrase no more pieces than any other division), a
             // term where a key of two or more units may start at its second unit.
+            if (piece == 0 || at + 1 >= count_) continue;
             const char16_t second = s_[from + at + 1], third = s_[from + at + 2];
             const uint32_t secondInfo = du_.blockInfo[second];
-            if (piece == 0 || at + 1 >= count_ || (secondInfo & kUnitSlow) ||
-                ((secondInfo & kUnitLongTerm) && du_.termPairMay(second, third)) || (du_.blockInfo[third] & kUnitChanges))
+            if ((secondInfo & kUnitSlow) || ((secondInfo & kUnitLongTerm) && du_.termPairMay(second, third)) ||
+                (du_.blockInfo[third] & kUnitChanges))
                 continue;
             if (du_.termPiece(slots[at]) ? ((slow_ >> (at + 1)) & 1) != 0
                                          : du_.longerKeyMay(second, third, s_[std::min(from + at + 3, n_ - 1)]))
