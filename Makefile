@@ -13,7 +13,7 @@ WERROR ?=
 # make build and make package leave them out.
 TESTS ?= OFF
 
-.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build tsan run test fuzz install-check install package bench output-reference output-check bare-check clean
+.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build tsan run test fuzz install-check install package bench quality-report db-speed output-reference output-check bare-check clean
 
 # What building and running need; test-deps adds what the tests need.
 deps:
@@ -42,9 +42,9 @@ sanitize-build: test-deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 # ThreadSanitizer on the threaded paths: the library's statements and clones converting at once,
-# the file pool's parallel runs and the PostgreSQL COPY pipeline. Builds and runs those tests
-# only (in TSAN_DIR); the first race reported fails its test.
-TSAN_TESTS = tezdesk_tsan_tezc tezdesk_tsan_batch tezdesk_tsan_database_pg
+# the file pool's parallel runs, the blocks of a table copy and the PostgreSQL COPY pipeline.
+# Builds and runs those tests only (in TSAN_DIR); the first race reported fails its test.
+TSAN_TESTS = tezdesk_tsan_tezc tezdesk_tsan_batch tezdesk_tsan_database tezdesk_tsan_database_pg
 tsan: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Tsan \
 	  -DCMAKE_CXX_FLAGS_TSAN="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_TSAN="-O1 -gline-tables-only" \
@@ -78,6 +78,26 @@ install: build
 package: package-deps build
 	cd $(BUILD_DIR) && cpack -G DEB -B package
 
+# The database runs against the databases' own dump-and-load pipes, both sides as whole
+# processes in turns, DB_SPEED_ROUNDS rounds each (the README's database figures): Access to
+# SQLite on the tests' real files (many small tables; a 74-column table) and on tables of
+# 10,000 and 100,000 rows made from a real table's rows, then any files DB_SPEED_FILES names;
+# PostgreSQL to PostgreSQL on 1,000,000 rows of distinct texts, then of repeated ones.
+DB_SPEED_ROUNDS ?= 7
+DB_SPEED_FILES ?=
+db-speed: TESTS = ON
+db-speed: bench-deps build
+	@mkdir -p $(BUILD_DIR)/bench-databases
+	@for rows in 10000 100000; do \
+	  $(BUILD_DIR)/bench/access_table_grow tests/database/access/zblog-data.mdb blog_Function $$rows \
+	    $(BUILD_DIR)/bench-databases/blog_Function-$$rows.mdb || exit 1; \
+	done
+	$(BUILD_DIR)/bench/db_speed access -r $(DB_SPEED_ROUNDS) tests/database/access/zblog-data.mdb \
+	  tests/database/access/test2V2000.mdb $(BUILD_DIR)/bench-databases/blog_Function-10000.mdb \
+	  $(BUILD_DIR)/bench-databases/blog_Function-100000.mdb $(DB_SPEED_FILES)
+	$(BUILD_DIR)/bench/db_speed postgresql -r $(DB_SPEED_ROUNDS) 1000000 distinct
+	$(BUILD_DIR)/bench/db_speed postgresql -r $(DB_SPEED_ROUNDS) 1000000 repeated
+
 # The README's commands on a bare Debian 12 (debootstrap minbase, cached in
 # ~/.cache/tezdesk-bare), then the package installed in a second fresh root, started and
 # converting a file; prints each command's minutes, packages and disk. Needs root; it builds
@@ -94,20 +114,33 @@ output-reference output-check: test-deps build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	$(BUILD_DIR)/bench/tezc_output_check $(if $(filter output-check,$@),compare,write) $(OUTPUT_REF) $(BUILD_DIR)/bench-corpus
 
-# The comparison library's releases the conversion benchmark runs against, one table each.
+# The comparison library's releases the conversion benchmark runs against, one table each,
+# and how many rounds each side converts each text.
 OPENCC_RELEASES ?= 1.4.2 1.4.1
+OPENCC_ROUNDS ?= 7
 bench: TESTS = ON
 bench: bench-deps build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	@for release in $(OPENCC_RELEASES); do \
 	  scripts/fetch-opencc.sh $(BUILD_DIR) $$release && \
 	  $(BUILD_DIR)/bench/opencc_compare_bench $(BUILD_DIR)/opencc-$$release/lib/libopencc.so \
-	    $(BUILD_DIR)/opencc-$$release/package/prebuilds/assets $(BUILD_DIR)/bench-corpus $$release || exit 1; \
+	    $(BUILD_DIR)/opencc-$$release/package/prebuilds/assets $(BUILD_DIR)/bench-corpus $$release $(OPENCC_ROUNDS) || exit 1; \
 	done
 	$(BUILD_DIR)/bench/tezc_bench "" 0 $(BUILD_DIR)/bench-corpus
 	$(BUILD_DIR)/bench/tezc_file_bench "" $(BUILD_DIR)/bench-corpus
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/office_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/office_mix_bench
+
+# Character error rates of the library and of OpenCC against human references (parallel
+# literature and Bible texts), and every place where the two outputs differ, written to
+# QUALITY_REPORT.
+QUALITY_REPORT ?= bench/quality-report.md
+quality-report: TESTS = ON
+quality-report: bench-deps build
+	@scripts/fetch-quality-corpus.sh $(BUILD_DIR)
+	@scripts/fetch-opencc.sh $(BUILD_DIR) 1.4.2
+	$(BUILD_DIR)/bench/conversion_quality $(BUILD_DIR)/opencc-1.4.2/lib/libopencc.so \
+	  $(BUILD_DIR)/opencc-1.4.2/package/prebuilds/assets $(BUILD_DIR)/quality-corpus $(QUALITY_REPORT) 1.4.2
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR)

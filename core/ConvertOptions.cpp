@@ -86,6 +86,142 @@ QString ConvertUStringOn(int32_t hStmt, const QString& text, int convType, int c
     }
 }
 
+namespace {
+
+// A private-use character: no text of a document or a database holds it in practice, so it can
+// part texts joined for one conversion; texts that do hold it are converted alone.
+constexpr QChar kTextSeparator(0xE000);
+// Texts are joined into calls of about this many code units.
+constexpr qsizetype kJoinedUnits = 32768;
+
+using OneConversion = std::function<QString(const QString&)>;
+
+// Appends the conversion of one text to out (the text itself when it failed, counted).
+void ConvertAlone(QStringView text, const OneConversion& convert, data::TextBatch& out, qsizetype index,
+                  int& failed, qsizetype& firstFailed)
+{
+    const QString converted = text.isEmpty() ? QString() : convert(text.toString());
+    if (converted.isEmpty() && !text.isEmpty()) {
+        if (firstFailed < 0)
+            firstFailed = index;
+        ++failed;
+        out.append(text);
+        return;
+    }
+    out.append(converted);
+}
+
+// Appends the conversions of texts [from, to) to out, joined into one call where it can.
+void ConvertJoined(const data::TextBatch& texts, qsizetype from, qsizetype to, const OneConversion& convert,
+                   data::TextBatch& out, int& failed, qsizetype& firstFailed)
+{
+    QString converted;
+    if (to - from > 1) {
+        QString joined;
+        joined.reserve(texts.text(to - 1).data() + texts.text(to - 1).size() - texts.text(from).data() + to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            if (i > from)
+                joined.append(kTextSeparator);
+            joined.append(texts.text(i));
+        }
+        converted = convert(joined);
+    }
+    // A conversion that failed, or lost or added a separator, is done again text by text.
+    if (converted.isEmpty() || converted.count(kTextSeparator) != to - from - 1) {
+        for (qsizetype i = from; i < to; ++i)
+            ConvertAlone(texts.text(i), convert, out, i, failed, firstFailed);
+        return;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        qsizetype end = converted.indexOf(kTextSeparator, start);
+        if (end < 0)
+            end = converted.size();
+        if (end == start && !texts.text(i).isEmpty())
+            ConvertAlone(texts.text(i), convert, out, i, failed, firstFailed);
+        else
+            out.append(QStringView(converted).sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+int ConvertBatchWith(data::TextBatch& texts, const OneConversion& convert, qsizetype* firstFailed)
+{
+    data::TextBatch out;
+    out.reserve(texts.units().size() + texts.units().size() / 8);
+    qsizetype first = -1;
+    int failed = 0;
+    qsizetype from = 0;
+    qsizetype units = 0;
+    // Mostly no text holds the separator: one look at them all says so.
+    const bool separatorHeld = texts.units().contains(kTextSeparator);
+    for (qsizetype i = 0; i <= texts.size(); ++i) {
+        const bool end = i == texts.size();
+        if (!end && separatorHeld && texts.text(i).contains(kTextSeparator)) {
+            // A text holding the separator is converted alone, between the joined ones.
+            ConvertJoined(texts, from, i, convert, out, failed, first);
+            ConvertAlone(texts.text(i), convert, out, i, failed, first);
+            from = i + 1;
+            units = 0;
+            continue;
+        }
+        if (end || units >= kJoinedUnits) {
+            ConvertJoined(texts, from, i, convert, out, failed, first);
+            from = i;
+            units = 0;
+        }
+        if (!end)
+            units += texts.text(i).size() + 1;
+    }
+    texts = std::move(out);
+    if (firstFailed)
+        *firstFailed = first;
+    return failed;
+}
+
+int ConvertListWith(QStringList& texts, const OneConversion& convert, qsizetype* firstFailed)
+{
+    data::TextBatch batch;
+    for (const QString& text : texts)
+        batch.append(text);
+    const int failed = ConvertBatchWith(batch, convert, firstFailed);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        texts[i] = batch.text(i).toString();
+    return failed;
+}
+
+OneConversion OnGlobalStatement(int convType, int convOption)
+{
+    return [=](const QString& text) { return ConvertUString(text, convType, convOption); };
+}
+
+OneConversion OnStatement(int32_t hStmt, int convType, int convOption)
+{
+    return [=](const QString& text) { return ConvertUStringOn(hStmt, text, convType, convOption); };
+}
+
+} // namespace
+
+int ConvertUStrings(QStringList& texts, int convType, int convOption, qsizetype* firstFailed)
+{
+    return ConvertListWith(texts, OnGlobalStatement(convType, convOption), firstFailed);
+}
+
+int ConvertUStringsOn(int32_t hStmt, QStringList& texts, int convType, int convOption, qsizetype* firstFailed)
+{
+    return ConvertListWith(texts, OnStatement(hStmt, convType, convOption), firstFailed);
+}
+
+int ConvertUStrings(data::TextBatch& texts, int convType, int convOption, qsizetype* firstFailed)
+{
+    return ConvertBatchWith(texts, OnGlobalStatement(convType, convOption), firstFailed);
+}
+
+int ConvertUStringsOn(int32_t hStmt, data::TextBatch& texts, int convType, int convOption, qsizetype* firstFailed)
+{
+    return ConvertBatchWith(texts, OnStatement(hStmt, convType, convOption), firstFailed);
+}
+
 std::vector<int32_t> ConversionClones(int count)
 {
     static int32_t owner = 0;

@@ -3,10 +3,12 @@
 // turned into the library's codes, for UTF-16 strings (Office documents, database tables)
 // and for whole text files.
 #include "core/ConvFlags.h"
+#include "platform/data/TextBatch.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Written only by SetConvertOption: 4 Traditional to Simplified, 5 Traditional text
@@ -25,6 +27,20 @@ QString ConvertUString(const QString& text, int convType, int convOption);
 // The same on a statement of the caller's (a worker thread's own clone of ghStmt), with
 // nothing recorded: "" on any failure. Safe beside other threads converting on their own.
 QString ConvertUStringOn(int32_t hStmt, const QString& text, int convType, int convOption);
+// Converts the texts in place with the mode and flag of the type and option, in as few library
+// calls as it can: texts are joined by a character none of them holds and converted at once,
+// and one by one where a joined result cannot be split back. Empty texts stay empty. A text
+// whose conversion failed (the library gave nothing for it) is left as it was; returns how many
+// failed, and firstFailed, when given, the index of the first of them (-1 for none). On ghStmt,
+// a failure of the binding recorded as ConvertUString records it.
+int ConvertUStrings(QStringList& texts, int convType, int convOption, qsizetype* firstFailed = nullptr);
+// The same on a statement of the caller's, with nothing recorded.
+int ConvertUStringsOn(int32_t hStmt, QStringList& texts, int convType, int convOption,
+                      qsizetype* firstFailed = nullptr);
+// The same for texts held in one buffer.
+int ConvertUStrings(data::TextBatch& texts, int convType, int convOption, qsizetype* firstFailed = nullptr);
+int ConvertUStringsOn(int32_t hStmt, data::TextBatch& texts, int convType, int convOption,
+                      qsizetype* firstFailed = nullptr);
 // Statements that convert as ghStmt does, for that many threads converting at the same time;
 // made once and kept (statements live as long as the library). Fewer, or none, when the
 // library gives no more.

@@ -2,11 +2,13 @@
 
 #include "database/HiddenOutputCopies.h"
 
+#include "core/BatchRunning.h"
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/FileGrid.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/mTezC.h"
 #include "core/dlgProgress.h"
 #include "core/SuspendedRedraw.h"
 #include "platform/App.h"
@@ -15,11 +17,13 @@
 #include "platform/MsgBox.h"
 #include "platform/ReplaceFile.h"
 #include "platform/data/DataError.h"
+#include "platform/data/IsolatedAccessFile.h"
 #include "platform/data/TableCopy.h"
 #include "resources/Pictures.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QLabel>
@@ -60,26 +64,66 @@ void RowTables(FlexGrid* lst, int row, const TableEntries& ins, const TableEntri
     out = outs[p - 1].table;
 }
 
+// The index of the first text whose conversion failed, or -1.
+qsizetype FirstFailed(int32_t statement, data::TextBatch& texts, int type, int option)
+{
+    qsizetype failed = -1;
+    if (statement == ghStmt)
+        ConvertUStrings(texts, type, option, &failed);
+    else
+        ConvertUStringsOn(statement, texts, type, option, &failed);
+    return failed;
+}
+
 data::CopyOptions ConversionOptions(bool renameColumns)
 {
     data::CopyOptions options;
-    options.convertText = [](const QString& s) { return ConvertedOrSame(s); };
+    const int type = giConvType;
+    const int option = giConvOption;
+    options.convertTexts = [type, option](data::TextBatch& texts) { return FirstFailed(ghStmt, texts, type, option); };
     // Threads convert on clones of the library statement, with the options of the table.
-    options.threadConversions = [](int count) {
-        std::vector<std::function<QString(const QString&)>> conversions;
-        const int type = giConvType;
-        const int option = giConvOption;
+    options.threadConversions = [type, option](int count) {
+        std::vector<data::TextConversion> conversions;
         for (const int32_t statement : ConversionClones(count))
-            conversions.push_back([statement, type, option](const QString& s) {
-                const QString converted = ConvertUStringOn(statement, s, type, option);
-                return converted.isEmpty() ? s : converted;
-            });
+            conversions.push_back(
+                [statement, type, option](data::TextBatch& texts) { return FirstFailed(statement, texts, type, option); });
         return conversions;
     };
     if (renameColumns)
-        options.columnName = [](const QString& s) { return ConvertedOrSame(s); };
+        options.convertNames = options.convertTexts;
     return options;
 }
+
+// Keeps the window painted and answering while a table is copied, at most every tenth of a
+// second (commands wait: a run is going on).
+void KeepWindowAnswering()
+{
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < 100)
+        return;
+    last.start();
+    QApplication::processEvents();
+}
+
+// The rows of the table being copied, shown under its name.
+void ShowRowsWritten(qint64 rows)
+{
+    static QElapsedTimer last;
+    if (!last.isValid() || last.elapsed() >= 100) {
+        last.start();
+        dlgProgress().ShowWorkSheet(QStringLiteral("已转换 %1 行").arg(rows));
+    }
+    KeepWindowAnswering();
+}
+
+// While it lives, waiting for an Access reader keeps the window answering.
+class AnsweringWhileReadersWork {
+public:
+    AnsweringWhileReadersWork() { data::IsolatedAccessFile::setWhileWaiting(KeepWindowAnswering); }
+    ~AnsweringWhileReadersWork() { data::IsolatedAccessFile::setWhileWaiting({}); }
+    AnsweringWhileReadersWork(const AnsweringWhileReadersWork&) = delete;
+    AnsweringWhileReadersWork& operator=(const AnsweringWhileReadersWork&) = delete;
+};
 
 void OpenOutput(AdoConnection& out, const data::ConnectionParams& params, int timeoutSeconds,
                 data::Connection::FileMode mode)
@@ -101,7 +145,9 @@ bool ConvertTable(AdoConnection& in, const QString& inTable, AdoConnection& out,
 {
     try {
         SetConvertOption(flags);
-        data::CopyTable(in.get(), inTable, out.get(), outTable, ConversionOptions(renameColumns));
+        data::CopyOptions options = ConversionOptions(renameColumns);
+        options.progress = ShowRowsWritten;
+        data::CopyTable(in.get(), inTable, out.get(), outTable, options);
         return true;
     } catch (const data::DataError& e) {
         Err().Set(errInvalidCall, e.description());
@@ -115,6 +161,7 @@ void ShowProgress(const QString& table)
 {
     DlgProgress& progress = dlgProgress();
     progress.setWindowTitle(AppTitle());
+    progress.lblWSheet->clear();
     progress.ShowStep(table, 10);
 }
 
@@ -255,6 +302,8 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
 {
     if (lst->Rows() < 2)
         return EndOfRun();
+    // The window is painted while tables are copied; its commands wait for the run.
+    const BatchRunningScope running;
     int next = 1;
     bool ended = false;
     try {
@@ -325,7 +374,8 @@ bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, cons
                 ++p;
             if (p == mcollOutTbl.size() || p >= mcollTbl.size())
                 return false;
-            const QStringList names = data::OutputColumnNames(cnt.get().columns(mcollTbl[p].table), options);
+            const QStringList names =
+                data::OutputColumnNames(mcollTbl[p].table, cnt.get().columns(mcollTbl[p].table), options);
             if (!data::HasColumnNames(existing.columns(table), names))
                 return false;
         }
@@ -368,6 +418,8 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
 {
     if (lst->Rows() < 2)
         return EndOfRun();
+    const BatchRunningScope running;
+    const AnsweringWhileReadersWork answering;
     QString written = outDB; // where the tables go: outDB itself, or a new file beside it
     int next = 1;
     QString discarded; // why the copy beside outDB was discarded, when it was

@@ -47,8 +47,8 @@ void FailRowsLeft(FlexGrid* lst, int first, int number, const QString& why, cons
 // The text after the last "." of a qualified table name; "" when it holds no ".".
 QString getTableName(const QString& qualifiedName);
 
-// The text written for a converted value: the conversion, or the text itself when the
-// conversion gave nothing (a failure never blanks a field).
+// The conversion of a name the table list shows, or the name itself when the conversion gave
+// nothing (a failure never blanks a name; the user sees the name and may change it).
 QString ConvertedOrSame(const QString& text);
 
 // True when the two paths name one file (same device and inode), also through links.

@@ -11,7 +11,8 @@ pid=""
 
 DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
 program="$root/dest/usr/bin/tezdesk"
-for f in "$program" "$root/dest/usr/lib/tezdesk/libTezC.so" "$root/dest/usr/lib/tezdesk/libtezdesk_office_component.so" "$root/dest/usr/share/tezdesk/big5-gb.cct" \
+reader="$root/dest/usr/lib/tezdesk/tezdesk-access-reader"
+for f in "$program" "$reader" "$root/dest/usr/lib/tezdesk/libTezC.so" "$root/dest/usr/lib/tezdesk/libtezdesk_office_component.so" "$root/dest/usr/share/tezdesk/big5-gb.cct" \
          "$root/dest/usr/share/tezdesk/tezhelp.html" "$root/dest/usr/share/applications/tezdesk.desktop" \
          "$root/dest/usr/share/icons/hicolor/48x48/apps/tezdesk.png" "$root/dest/usr/share/man/man1/tezdesk.1.gz" \
          "$root/dest/usr/share/doc/tezdesk/copyright" "$root/dest/usr/share/doc/tezdesk/changelog.Debian.gz" \
@@ -23,7 +24,7 @@ done
 # in the office's program folder the build was configured with (its UNO libraries load only
 # from there).
 office_program="$(sed -n 's/^LIBREOFFICE_DIR:PATH=//p' "$build/CMakeCache.txt")/program"
-for f in "$program" "$root"/dest/usr/lib/tezdesk/*.so; do
+for f in "$program" "$reader" "$root"/dest/usr/lib/tezdesk/*.so; do
   paths=$(readelf -d "$f" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p' | tr ':' '\n')
   outside=$(echo "$paths" | grep -v -x -F -e '' -e "$office_program" | grep -v '^\$ORIGIN' || true)
   if [ -n "$outside" ]; then
@@ -32,14 +33,17 @@ for f in "$program" "$root"/dest/usr/lib/tezdesk/*.so; do
   fi
 done
 
-# The installed program reads Access files in reader processes that are itself: started so,
-# it opens the file and answers (its first message is of kind "O", the file opened).
+# The installed program reads Access files in reader processes: the reader program beside its
+# library, or, without it, itself. Started so, each opens the file and answers (its first
+# message is of kind "O", the file opened).
 fixture="$(cd "$(dirname "$0")/.." && pwd)/tests/database/access/testV1997.mdb"
-reply=$(env -i PATH="$PATH" "$program" --access-reader "$fixture" </dev/null | head -c 1)
-if [ "$reply" != "O" ]; then
-  echo "check-install: the installed program does not read Access files as a reader" >&2
-  exit 1
-fi
+for r in "$reader" "$program"; do
+  reply=$(env -i PATH="$PATH" "$r" --access-reader "$fixture" </dev/null | head -c 1)
+  if [ "$reply" != "O" ]; then
+    echo "check-install: ${r#"$root/dest"} does not read Access files as a reader" >&2
+    exit 1
+  fi
+done
 
 mkdir "$root/home"
 env -i PATH="$PATH" HOME="$root/home" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \

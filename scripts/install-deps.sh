@@ -15,7 +15,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  unixodbc unixodbc-dev tdsodbc mdbtools-dev libpq-dev
+  unixodbc unixodbc-dev tdsodbc mdbtools-dev libpq-dev libsqlite3-dev
   qtkeychain-qt6-dev libuchardet-dev
   libgl1-mesa-dev libxkbcommon-dev fonts-noto-cjk
   libreoffice-writer libreoffice-calc libreoffice-impress

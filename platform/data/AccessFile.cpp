@@ -1,5 +1,6 @@
 #include "platform/data/AccessFile.h"
 
+#include "platform/data/AccessWire.h"
 #include "platform/data/DataError.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -327,27 +329,62 @@ double SingleAsDouble(float f)
     return std::strtod(text, nullptr);
 }
 
-QString MoneyText(const unsigned char* p)
+// A Currency value as its exact decimal text (four decimals) into out; returns its length.
+int MoneyText(const unsigned char* p, char (&out)[32])
 {
     quint64 bits = 0;
     for (int i = 7; i >= 0; --i)
         bits = (bits << 8) | p[i];
-    const qint64 v = static_cast<qint64>(bits);
-    const bool negative = v < 0;
+    const bool negative = static_cast<qint64>(bits) < 0;
     const quint64 magnitude = negative ? 0 - bits : bits;
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10000) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+    return std::snprintf(out, sizeof out, "%s%llu.%04llu", negative ? "-" : "",
+                         static_cast<unsigned long long>(magnitude / 10000),
+                         static_cast<unsigned long long>(magnitude % 10000));
 }
 
-QVariant DateValue(double days)
+// A date as "yyyy-MM-dd hh:mm:ss" into out; returns its length, or 0 for a value outside the
+// years 100 to 9999, the range Access itself accepts (it stays a number).
+int DateText(double days, char (&out)[32])
 {
-    // Years 100 to 9999, the range Access itself accepts; anything else stays a number.
     if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0)
-        return days;
+        return 0;
     struct tm t {};
     mdb_date_to_tm(days, &t);
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                             t.tm_min, t.tm_sec);
+    return std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                         t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+// Jet 4 text: UTF-16 code units, or, after the mark FF FE, "compressed": runs of one-byte
+// characters (U+0001 to U+00FF) and runs of two-byte units, each zero byte switching between
+// them. A last odd byte of two-byte text is no character.
+void Jet4Text(const unsigned char* bytes, size_t size, QString& text)
+{
+    if (size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
+        text.resize(static_cast<qsizetype>(size));
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        qsizetype n = 0;
+        bool compressed = true;
+        for (size_t i = 2; i < size;) {
+            if (bytes[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                out[n++] = bytes[i++];
+            } else if (i + 1 < size) {
+                out[n++] = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        text.resize(n);
+        return;
+    }
+    const qsizetype n = static_cast<qsizetype>(size / 2);
+    text.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
 qint32 Int32At(const unsigned char* p)
@@ -488,6 +525,16 @@ public:
         return true;
     }
 
+    bool nextInto(wire::Body& body) override
+    {
+        if (!fetch())
+            return false;
+        body.putRowStart(static_cast<qsizetype>(m_wanted.size()));
+        for (int i : m_wanted)
+            putValue(i, body);
+        return true;
+    }
+
     // The bytes of the text values of the next row, each followed by a line end; false
     // after the last row.
     bool nextRawText(QByteArray& text)
@@ -576,6 +623,13 @@ private:
         }
     }
 
+    // Fails unless the value holds at least bytes bytes.
+    void need(const MdbColumn* col, const MdbField& f, int bytes) const
+    {
+        if (f.siz < bytes)
+            fail(QStringLiteral("a value of column %1 is damaged").arg(QString::fromUtf8(col->name)));
+    }
+
     // The row's value of column i.
     QVariant value(int i)
     {
@@ -588,34 +642,91 @@ private:
             return QVariant();
         MdbHandle* mdb = m_mdb;
         const unsigned char* p = mdb->pg_buf + f.start;
-        auto need = [&](int bytes) {
-            if (f.siz < bytes)
-                fail(QStringLiteral("a value of column %1 is damaged").arg(QString::fromUtf8(col->name)));
-        };
+        char text[32];
         switch (col->col_type) {
-        case MDB_BYTE: need(1); return QVariant(static_cast<int>(p[0]));
-        case MDB_INT: need(2); return QVariant(static_cast<int>(static_cast<qint16>(p[0] | p[1] << 8)));
+        case MDB_BYTE: need(col, f, 1); return QVariant(static_cast<int>(p[0]));
+        case MDB_INT: need(col, f, 2); return QVariant(static_cast<int>(static_cast<qint16>(p[0] | p[1] << 8)));
         case MDB_LONGINT:
-        case MDB_COMPLEX: need(4); return QVariant(static_cast<qint64>(Int32At(p)));
-        case MDB_MONEY: need(8); return MoneyText(p);
-        case MDB_FLOAT: need(4); return SingleAsDouble(mdb_get_single(mdb->pg_buf, f.start));
-        case MDB_DOUBLE: need(8); return mdb_get_double(mdb->pg_buf, f.start);
-        case MDB_DATETIME: need(8); return DateValue(mdb_get_double(mdb->pg_buf, f.start));
+        case MDB_COMPLEX: need(col, f, 4); return QVariant(static_cast<qint64>(Int32At(p)));
+        case MDB_MONEY: need(col, f, 8); return QString::fromLatin1(text, MoneyText(p, text));
+        case MDB_FLOAT: need(col, f, 4); return SingleAsDouble(mdb_get_single(mdb->pg_buf, f.start));
+        case MDB_DOUBLE: need(col, f, 8); return mdb_get_double(mdb->pg_buf, f.start);
+        case MDB_DATETIME: {
+            need(col, f, 8);
+            const double days = mdb_get_double(mdb->pg_buf, f.start);
+            const int n = DateText(days, text);
+            return n > 0 ? QVariant(QString::fromLatin1(text, n)) : QVariant(days);
+        }
         case MDB_NUMERIC:
-            need(17);
+            need(col, f, 17);
             return TakeUtf8(mdb_numeric_to_string(mdb, f.start, col->col_scale, col->col_prec));
-        case MDB_REPID: need(16); return TakeUtf8(mdb_uuid_to_string(mdb->pg_buf, f.start));
+        case MDB_REPID: need(col, f, 16); return TakeUtf8(mdb_uuid_to_string(mdb->pg_buf, f.start));
         case MDB_TEXT:
-            if (m_jet3Text)
-                return jet3Text(col, QByteArray::fromRawData(reinterpret_cast<const char*>(p), f.siz));
-            return TakeUtf8(mdb_col_to_string(mdb, mdb->pg_buf, f.start, MDB_TEXT, f.siz));
-        case MDB_MEMO:
-            if (m_jet3Text)
-                return jet3Text(col, longValueBytes(col, f));
-            return memo(col, f);
+        case MDB_MEMO: return textOf(col, f);
         case MDB_OLE: return ole(col, i, f);
         default: return QByteArray(reinterpret_cast<const char*>(p), f.siz);
         }
+    }
+
+    // Appends the row's value of column i to the body: the same values as value() gives,
+    // without making a QVariant of those that most rows hold.
+    void putValue(int i, wire::Body& body)
+    {
+        MdbColumn* col = ColumnAt(m_def.get(), static_cast<unsigned>(i));
+        const MdbField& f = m_fields[i];
+        if (col->col_type == MDB_BOOL)
+            return body.putBoolValue(!f.is_null);
+        if (f.is_null)
+            return body.putNullValue();
+        const unsigned char* p = m_mdb->pg_buf + f.start;
+        char text[32];
+        switch (col->col_type) {
+        case MDB_BYTE: need(col, f, 1); return body.putIntValue(p[0], false);
+        case MDB_INT: need(col, f, 2); return body.putIntValue(static_cast<qint16>(p[0] | p[1] << 8), false);
+        case MDB_LONGINT:
+        case MDB_COMPLEX: need(col, f, 4); return body.putIntValue(Int32At(p), true);
+        case MDB_MONEY: need(col, f, 8); return body.putAsciiValue(text, MoneyText(p, text));
+        case MDB_FLOAT: need(col, f, 4); return body.putDoubleValue(SingleAsDouble(mdb_get_single(m_mdb->pg_buf, f.start)));
+        case MDB_DOUBLE: need(col, f, 8); return body.putDoubleValue(mdb_get_double(m_mdb->pg_buf, f.start));
+        case MDB_DATETIME: {
+            need(col, f, 8);
+            const double days = mdb_get_double(m_mdb->pg_buf, f.start);
+            const int n = DateText(days, text);
+            return n > 0 ? body.putAsciiValue(text, n) : body.putDoubleValue(days);
+        }
+        case MDB_TEXT:
+        case MDB_MEMO: {
+            const QString& t = textOf(col, f);
+            return body.putTextValue(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+        }
+        default: return body.putValue(value(i));
+        }
+    }
+
+    // The text of a Text or Memo value, decoded into a buffer the next call reuses.
+    const QString& textOf(const MdbColumn* col, const MdbField& f)
+    {
+        const unsigned char* p = m_mdb->pg_buf + f.start;
+        if (col->col_type == MDB_MEMO) {
+            const QByteArray bytes = longValueBytes(col, f);
+            decodeText(col, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+        } else {
+            decodeText(col, p, static_cast<size_t>(f.siz));
+        }
+        return m_text;
+    }
+
+    void decodeText(const MdbColumn* col, const unsigned char* bytes, size_t size)
+    {
+        if (!m_jet3Text) {
+            Jet4Text(bytes, size, m_text);
+            return;
+        }
+        if (!m_jet3Text->decode(reinterpret_cast<const char*>(bytes), size, m_text))
+            throw DataError(QStringLiteral("The file '%1' cannot be read: a text of column %2 of table %3 is no text "
+                                           "of code page %4.")
+                                .arg(m_path, QString::fromUtf8(col->name), m_table)
+                                .arg(m_codePage));
     }
 
     // The length a long value's header gives, checked against the file.
@@ -629,15 +740,33 @@ private:
         return length;
     }
 
-    QString jet3Text(const MdbColumn* col, const QByteArray& bytes) const
+    // Where row (page << 8 | row number) of a page of long values lies. The last such page
+    // read is kept: the long values of neighbouring rows mostly share their page.
+    bool findLongValueRow(quint32 pageRow, const char*& at, size_t& size)
     {
-        QString text;
-        if (!m_jet3Text->decode(bytes.constData(), static_cast<size_t>(bytes.size()), text))
-            throw DataError(QStringLiteral("The file '%1' cannot be read: a text of column %2 of table %3 is no text "
-                                           "of code page %4.")
-                                .arg(m_path, QString::fromUtf8(col->name), m_table)
-                                .arg(m_codePage));
-        return text;
+        const quint32 page = pageRow >> 8;
+        const int row = static_cast<int>(pageRow & 0xff);
+        const qsizetype pageSize = m_mdb->fmt->pg_size;
+        if (page != m_longValuePage || m_longValues.isEmpty()) {
+            m_longValuePage = 0;
+            if (mdb_read_alt_pg(m_mdb, page) != pageSize)
+                return false;
+            m_longValues = QByteArray(reinterpret_cast<const char*>(m_mdb->alt_pg_buf), pageSize);
+            m_longValuePage = page;
+        }
+        // The page's row offsets (their top three bits are flags) follow its row count.
+        const auto* buf = reinterpret_cast<const unsigned char*>(m_longValues.constData());
+        const int offsets = m_mdb->fmt->row_count_offset + 2;
+        if (row >= (buf[offsets - 2] | buf[offsets - 1] << 8) || offsets + 2 * row + 2 > pageSize)
+            return false;
+        const auto offsetAt = [&](int r) { return (buf[offsets + 2 * r] | buf[offsets + 2 * r + 1] << 8) & 0x1fff; };
+        const qsizetype start = offsetAt(row);
+        const qsizetype end = row == 0 ? pageSize : offsetAt(row - 1);
+        if (start > end || end > pageSize)
+            return false;
+        at = m_longValues.constData() + start;
+        size = static_cast<size_t>(end - start);
+        return true;
     }
 
     // The stored bytes of a long value (memo): kept in the row itself, in one row of a
@@ -654,14 +783,10 @@ private:
         const bool single = head & 0x40000000u;
         QByteArray bytes;
         while (bytes.size() < length) {
-            void* buf = nullptr;
-            int offset = 0;
+            const char* at = nullptr;
             size_t size = 0;
-            if (pageRow == 0 || mdb_find_pg_row(m_mdb, pageRow, &buf, &offset, &size) != 0
-                || static_cast<qint64>(offset) + static_cast<qint64>(size) > m_mdb->fmt->pg_size
-                || (!single && size < 4))
+            if (pageRow == 0 || !findLongValueRow(static_cast<quint32>(pageRow), at, size) || (!single && size < 4))
                 fail(QStringLiteral("a value of column %1 is damaged").arg(QString::fromUtf8(col->name)));
-            const char* at = static_cast<const char*>(buf) + offset;
             if (single) {
                 bytes.append(at, static_cast<qsizetype>(std::min<qint64>(length, static_cast<qint64>(size))));
                 break;
@@ -672,18 +797,6 @@ private:
                 break;
         }
         return bytes;
-    }
-
-    QVariant memo(const MdbColumn* col, const MdbField& f)
-    {
-        // The text is decoded into a buffer of the handle's bind size: make it hold all of it
-        // (three bytes of UTF-8 at most for each stored byte).
-        const qint64 length = longValueLength(col, f);
-        MdbHandle* mdb = m_mdb;
-        mdb_set_bind_size(mdb, std::max<size_t>(m_bindSize, static_cast<size_t>(length) * 3 + 16));
-        QString text = TakeUtf8(mdb_col_to_string(mdb, mdb->pg_buf, f.start, MDB_MEMO, f.siz));
-        mdb_set_bind_size(mdb, m_bindSize);
-        return text;
     }
 
     QVariant ole(MdbColumn* col, int i, const MdbField& f)
@@ -717,10 +830,21 @@ private:
     MdbField m_fields[MDB_MAX_COLS];
     int m_codePage = 0;
     std::unique_ptr<CodePageText> m_jet3Text; // Jet 3 files only
+    QString m_text; // the text textOf() decoded last
+    QByteArray m_longValues; // the page of long values read last
+    quint32 m_longValuePage = 0;
     QVariantList m_row;
 };
 
 } // namespace
+
+bool AccessFile::Cursor::nextInto(wire::Body& body)
+{
+    if (!next())
+        return false;
+    body.putRow(row());
+    return true;
+}
 
 std::unique_ptr<AccessFile::Cursor> AccessFile::read(const QString& table, const QStringList& columns) const
 {

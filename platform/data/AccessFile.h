@@ -14,6 +14,10 @@
 
 namespace data {
 
+namespace wire {
+class Body;
+}
+
 // Why the start of a file and its size do not make an Access database file libmdb can
 // read, or "" when they do. firstPage holds at least the file's first 4096 bytes (all of it
 // when shorter).
@@ -64,6 +68,9 @@ public:
         // Decimal as their exact decimal text, dates as "yyyy-MM-dd hh:mm:ss", Yes/No as bool,
         // binary and OLE values as QByteArray; a Null as an invalid QVariant.
         virtual const QVariantList& row() const = 0;
+        // Moves to the next row and appends it to the body as the reader's rows carry it
+        // (the values row() would give); false after the last.
+        virtual bool nextInto(wire::Body& body);
     };
     // A cursor over the named columns of a table (all of them when columns is empty).
     // Throws DataError for an unknown table or column.

@@ -38,8 +38,7 @@ bool SendRows(AccessFile& file, wire::BodyReader& request, wire::Writer& out)
     const QStringList columns = request.takeTexts();
     std::unique_ptr<AccessFile::Cursor> cursor = file.read(table, columns);
     wire::Body batch;
-    while (cursor->next()) {
-        batch.putRow(cursor->row());
+    while (cursor->nextInto(batch)) {
         if (batch.bytes().size() >= kBatchBytes) {
             out.gather(wire::Rows, batch.bytes());
             batch.bytes().clear();

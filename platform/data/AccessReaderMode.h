@@ -1,7 +1,9 @@
 #pragma once
-// The program started as the reader of one Access file: it opens the file through libmdb,
-// answers the requests the program sends on its standard input and streams the rows of a
-// table to its standard output. A library crash on a damaged file ends only this process.
+// The reader of one Access file, a process of its own (the small reader program installed
+// beside the program's library, or the program itself started with the reader option): it
+// opens the file through libmdb, answers the requests the program sends on its standard input
+// and streams the rows of a table to its standard output. A library crash on a damaged file
+// ends only this process.
 
 namespace data {
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 namespace data::wire {
 
 namespace {
-
-enum ValueTag : char { TagNull, TagFalse, TagTrue, TagInt, TagLong, TagDouble, TagText, TagBytes };
 
 constexpr qsizetype kHeaderSize = 5;
 // No message of a real file comes near this: a longer length is a broken stream.
@@ -55,40 +54,102 @@ void Body::putTexts(const QStringList& list)
         putText(s);
 }
 
+void Body::putVarint(quint64 v)
+{
+    char bytes[10];
+    int n = 0;
+    do {
+        const char low = static_cast<char>(v & 0x7f);
+        v >>= 7;
+        bytes[n++] = static_cast<char>(low | (v ? 0x80 : 0));
+    } while (v);
+    m_bytes.append(bytes, n);
+}
+
+void Body::putRowStart(qsizetype values)
+{
+    putVarint(static_cast<quint64>(values));
+}
+
+void Body::putIntValue(qint64 v, bool wide)
+{
+    m_bytes.append(wide ? Value::Long : Value::Int);
+    // Small magnitudes take few bytes, negative ones too.
+    putVarint((static_cast<quint64>(v) << 1) ^ static_cast<quint64>(v >> 63));
+}
+
+void Body::putDoubleValue(double v)
+{
+    m_bytes.append(Value::Double);
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+        std::reverse(bytes, bytes + sizeof v);
+    m_bytes.append(bytes, sizeof v);
+}
+
+void Body::putTextValue(const char16_t* units, qsizetype n)
+{
+    m_bytes.append(Value::Text);
+    putVarint(static_cast<quint64>(n));
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + 2 * n);
+    char* out = m_bytes.data() + at;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(out, units, static_cast<size_t>(2 * n));
+        return;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        out[2 * i] = static_cast<char>(units[i] & 0xff);
+        out[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    }
+}
+
+void Body::putAsciiValue(const char* text, qsizetype n)
+{
+    char16_t units[64];
+    if (n > qsizetype(std::size(units))) {
+        const QString s = QString::fromLatin1(text, n);
+        return putTextValue(reinterpret_cast<const char16_t*>(s.utf16()), n);
+    }
+    std::copy(text, text + n, units);
+    putTextValue(units, n);
+}
+
+void Body::putBytesValue(const char* bytes, qsizetype n)
+{
+    m_bytes.append(Value::Bytes);
+    putVarint(static_cast<quint64>(n));
+    m_bytes.append(bytes, n);
+}
+
 void Body::putValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
-        m_bytes.append(TagNull);
+        putNullValue();
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: m_bytes.append(v.toBool() ? TagTrue : TagFalse); return;
-    case QMetaType::Int:
-        m_bytes.append(TagInt);
-        putInt(v.toInt());
+    case QMetaType::Bool: putBoolValue(v.toBool()); return;
+    case QMetaType::Int: putIntValue(v.toInt(), false); return;
+    case QMetaType::LongLong: putIntValue(v.toLongLong(), true); return;
+    case QMetaType::Double: putDoubleValue(v.toDouble()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        putBytesValue(b.constData(), b.size());
         return;
-    case QMetaType::LongLong:
-        m_bytes.append(TagLong);
-        putInt(v.toLongLong());
+    }
+    default: {
+        const QString text = v.toString();
+        putTextValue(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
         return;
-    case QMetaType::Double:
-        m_bytes.append(TagDouble);
-        putDouble(v.toDouble());
-        return;
-    case QMetaType::QByteArray:
-        m_bytes.append(TagBytes);
-        putBytes(v.toByteArray());
-        return;
-    default:
-        m_bytes.append(TagText);
-        putText(v.toString());
-        return;
+    }
     }
 }
 
 void Body::putRow(const QVariantList& row)
 {
-    putInt(row.size());
+    putRowStart(row.size());
     for (const QVariant& v : row)
         putValue(v);
 }
@@ -163,29 +224,98 @@ QStringList BodyReader::takeTexts()
     return list;
 }
 
+quint64 BodyReader::takeVarint()
+{
+    quint64 v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const unsigned char b = static_cast<unsigned char>(*take(1));
+        v |= static_cast<quint64>(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+    throw DataError(QStringLiteral("The Access reader sent a broken message"));
+}
+
+qsizetype BodyReader::takeRowStart()
+{
+    const quint64 n = takeVarint();
+    // Every value takes at least one byte.
+    if (n > static_cast<quint64>(m_body.size() - m_at))
+        throw DataError(QStringLiteral("The Access reader sent a broken message"));
+    return static_cast<qsizetype>(n);
+}
+
+void BodyReader::takeValue(Value& v)
+{
+    v.type = static_cast<Value::Type>(*take(1));
+    switch (v.type) {
+    case Value::Null:
+    case Value::False:
+    case Value::True: return;
+    case Value::Int:
+    case Value::Long: {
+        const quint64 z = takeVarint();
+        v.integer = static_cast<qint64>((z >> 1) ^ (0 - (z & 1)));
+        return;
+    }
+    case Value::Double: {
+        char bytes[sizeof v.real];
+        std::memcpy(bytes, take(sizeof bytes), sizeof bytes);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            std::reverse(bytes, bytes + sizeof bytes);
+        std::memcpy(&v.real, bytes, sizeof bytes);
+        return;
+    }
+    case Value::Text: {
+        const quint64 n = takeVarint();
+        if (n > static_cast<quint64>(m_body.size()))
+            throw DataError(QStringLiteral("The Access reader sent a broken message"));
+        const char* p = take(static_cast<qsizetype>(2 * n));
+        v.text.resize(static_cast<qsizetype>(n));
+        char16_t* out = reinterpret_cast<char16_t*>(v.text.data());
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(out, p, static_cast<size_t>(2 * n));
+            return;
+        }
+        for (quint64 i = 0; i < n; ++i)
+            out[i] = static_cast<char16_t>(static_cast<unsigned char>(p[2 * i])
+                                           | static_cast<unsigned char>(p[2 * i + 1]) << 8);
+        return;
+    }
+    case Value::Bytes: {
+        const quint64 n = takeVarint();
+        if (n > static_cast<quint64>(m_body.size()))
+            throw DataError(QStringLiteral("The Access reader sent a broken message"));
+        v.bytes = QByteArray(take(static_cast<qsizetype>(n)), static_cast<qsizetype>(n));
+        return;
+    }
+    }
+    throw DataError(QStringLiteral("The Access reader sent a broken message"));
+}
+
 QVariant BodyReader::takeValue()
 {
-    switch (*take(1)) {
-    case TagNull: return QVariant();
-    case TagFalse: return QVariant(false);
-    case TagTrue: return QVariant(true);
-    case TagInt: return QVariant(static_cast<int>(takeInt()));
-    case TagLong: return QVariant(takeInt());
-    case TagDouble: return QVariant(takeDouble());
-    case TagText: return QVariant(takeText());
-    case TagBytes: return QVariant(takeBytes());
-    default: throw DataError(QStringLiteral("The Access reader sent a broken message"));
+    Value v;
+    takeValue(v);
+    switch (v.type) {
+    case Value::Null: return QVariant();
+    case Value::False: return QVariant(false);
+    case Value::True: return QVariant(true);
+    case Value::Int: return QVariant(static_cast<int>(v.integer));
+    case Value::Long: return QVariant(v.integer);
+    case Value::Double: return QVariant(v.real);
+    case Value::Text: return QVariant(v.text);
+    case Value::Bytes: return QVariant(v.bytes);
     }
+    return QVariant();
 }
 
 void BodyReader::takeRow(QVariantList& row)
 {
-    const qint64 n = takeInt();
-    if (n < 0 || n > m_body.size())
-        throw DataError(QStringLiteral("The Access reader sent a broken message"));
+    const qsizetype n = takeRowStart();
     row.clear();
-    row.reserve(static_cast<qsizetype>(n));
-    for (qint64 i = 0; i < n; ++i)
+    row.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
         row.append(takeValue());
 }
 
@@ -281,22 +411,31 @@ bool Reader::fill(qsizetype needed)
 
 bool Reader::waitReadable()
 {
-    if (m_silenceLimit.count() < 0)
+    if (m_silenceLimit.count() < 0 && !m_whileWaiting)
         return true;
     using Clock = std::chrono::steady_clock;
+    const bool limited = m_silenceLimit.count() >= 0;
     const Clock::time_point end = Clock::now() + m_silenceLimit;
+    // Waited for in slices when something is to be done meanwhile.
+    constexpr qint64 kSlice = 100;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        qint64 wait = limited ? std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count() : -1;
+        if (m_whileWaiting)
+            wait = wait < 0 ? kSlice : std::min(wait, kSlice);
         pollfd p {m_fd, POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, std::min<qint64>(left.count(), INT_MAX))));
+        const int r = ::poll(&p, 1, static_cast<int>(std::clamp<qint64>(wait, -1, INT_MAX)));
         if (r > 0)
             return true;
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             return true; // the read reports the descriptor's fault
-        m_silent = true;
-        return false;
+        if (limited && Clock::now() >= end) {
+            m_silent = true;
+            return false;
+        }
+        if (m_whileWaiting)
+            m_whileWaiting();
     }
 }
 

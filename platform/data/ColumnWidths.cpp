@@ -2,13 +2,13 @@
 
 namespace data {
 
-int LengthNeeded(const Dialect& dialect, const Column& column, int limit, const QString& text)
+int LengthNeeded(const Dialect& dialect, const Column& column, int limit, QStringView text)
 {
     if (limit < 0 || text.size() <= limit)
         return -1;
     const bool fixed = column.kind == ColumnKind::Char || column.kind == ColumnKind::WChar;
     // A fixed-length value's padding is no part of it.
-    QStringView value(text);
+    QStringView value = text;
     if (fixed)
         while (value.endsWith(QLatin1Char(' ')))
             value.chop(1);

@@ -11,7 +11,7 @@ namespace data {
 
 // The length a column created for `column` and holding `limit` characters (-1: any number)
 // must be widened to for the text; -1 when the text fits.
-int LengthNeeded(const Dialect& dialect, const Column& column, int limit, const QString& text);
+int LengthNeeded(const Dialect& dialect, const Column& column, int limit, QStringView text);
 
 class ColumnWidths {
 public:

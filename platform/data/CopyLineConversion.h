@@ -1,24 +1,22 @@
 #pragma once
 // The conversion of rows in COPY's text format, a block of lines at a time: the fields of
-// other columns pass as they are (the server's own text form of the value); the text of text
-// columns goes through the conversion and is written escaped. Each object converts on the
-// thread that uses it, with the conversion it was given.
+// other columns pass as they are (the server's own text form of the value); the texts of text
+// columns are converted together, a text repeated row after row once, and written escaped.
+// Each object converts on the thread that uses it, with the conversion it was given.
+#include "platform/data/BlockPipeline.h"
 #include "platform/data/Column.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/TableCopy.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace data {
 
-using TextConversion = std::function<QString(const QString&)>;
-
 // A block of rows: what was read, and what is to be written.
-struct CopyBlock {
+struct CopyBlock : PipelineBlock {
     QByteArray lines;  // the rows as read, each ended by a line feed
     qint64 firstRow = 0; // the number of its first row in the table, from 1
     qint64 rows = 0;
@@ -26,21 +24,18 @@ struct CopyBlock {
 
     QByteArray out;        // the rows to write, each ended by a line feed
     QList<int> longest;    // per column: the length it must hold for the block (-1: as it is)
-    QString failure;       // null, or why the block cannot be written
 };
 
 class CopyLineConversion {
 public:
-    // convert: the text written for a non-empty text value; without it nothing is converted.
+    // convert: the conversion of the texts; without it nothing is converted.
     CopyLineConversion(const QString& table, const QList<Column>& columns, const Dialect& dialect,
                        TextConversion convert);
-    // Fills the block's out and longest from its lines; on a row that cannot be read, its
-    // failure instead. Throws nothing.
+    // Fills the block's out and longest from its lines. Throws DataError for a row that cannot
+    // be read or a text whose conversion failed, naming its row.
     void convert(CopyBlock& block) const;
 
 private:
-    void convertRow(QByteArrayView row, qint64 number, CopyBlock& block, QList<QByteArrayView>& fields,
-                    QHash<QString, QString>& seen) const;
     QString m_table;
     QList<Column> m_columns;
     QList<bool> m_text;

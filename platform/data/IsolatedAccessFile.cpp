@@ -4,12 +4,17 @@
 #include "platform/data/AccessWire.h"
 #include "platform/data/DataError.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +35,18 @@ std::chrono::milliseconds& SilenceLimit()
 {
     static std::chrono::milliseconds limit = IsolatedAccessFile::kDefaultSilenceLimit;
     return limit;
+}
+
+// What a thread does while it waits for a reader, and that thread.
+struct WhileWaiting {
+    std::function<void()> hook;
+    std::thread::id thread;
+};
+
+WhileWaiting& Waiting()
+{
+    static WhileWaiting waiting;
+    return waiting;
 }
 
 // One reader process and its two pipes.
@@ -56,6 +73,8 @@ public:
     bool receive(char& kind, QByteArray& body)
     {
         m_in.setSilenceLimit(SilenceLimit());
+        const WhileWaiting& waiting = Waiting();
+        m_in.setWhileWaiting(waiting.thread == std::this_thread::get_id() ? waiting.hook : nullptr);
         return m_in.receive(kind, body);
     }
 
@@ -120,6 +139,21 @@ QString CannotStart(const QString& path, int error)
     return QStringLiteral("Could not start the reader of '%1': %2").arg(path, QString::fromLocal8Bit(strerror(error)));
 }
 
+// The reader program beside the program's library; without one, this very program (even
+// when its file has been replaced or removed since it started), which reads as a reader too.
+const QByteArray& ReaderProgram()
+{
+    static const QByteArray program = [] {
+        for (const QString& candidate : ProgramLibraryCandidates(QStringLiteral("tezdesk-access-reader"))) {
+            const QFileInfo info(candidate);
+            if (info.isFile() && info.isExecutable())
+                return QFile::encodeName(info.absoluteFilePath());
+        }
+        return QByteArray("/proc/self/exe");
+    }();
+    return program;
+}
+
 std::unique_ptr<ReaderChild> Spawn(const QString& path)
 {
     // A request to a reader that has crashed fails with EPIPE; it must not end the program.
@@ -155,13 +189,12 @@ std::unique_ptr<ReaderChild> Spawn(const QString& path)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    // This very program, even when its file has been replaced or removed since it started.
-    static const char self[] = "/proc/self/exe";
+    const QByteArray& reader = ReaderProgram();
     const QByteArray file = QFile::encodeName(path);
-    char* argv[] = {program_invocation_name, const_cast<char*>(kAccessReaderOption),
+    char* argv[] = {const_cast<char*>(reader.constData()), const_cast<char*>(kAccessReaderOption),
                     const_cast<char*>(file.constData()), nullptr};
     pid_t pid = 0;
-    const int r = posix_spawn(&pid, self, &actions, &attributes, argv, environ);
+    const int r = posix_spawn(&pid, reader.constData(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(toChild[0]);
@@ -215,13 +248,17 @@ QByteArray CodePageBody(int codePage)
 struct IsolatedAccessFile::Pool {
     QString path;
     int codePage = 0; // 0: the header's
+    std::mutex idleGuard; // rows may end, and give their reader back, on another thread
     std::unique_ptr<ReaderChild> idle;
 
     // An idle reader, started (and told the code page) when there is none.
     std::unique_ptr<ReaderChild> take()
     {
-        if (idle)
-            return std::move(idle);
+        {
+            const std::lock_guard<std::mutex> lock(idleGuard);
+            if (idle)
+                return std::move(idle);
+        }
         std::unique_ptr<ReaderChild> child = Spawn(path);
         const wire::OpenedFile opened = ExpectOpened(*child, path);
         if (opened.jet3 && codePage != 0 && codePage != opened.codePage) {
@@ -234,6 +271,7 @@ struct IsolatedAccessFile::Pool {
 
     void giveBack(std::unique_ptr<ReaderChild> child)
     {
+        const std::lock_guard<std::mutex> lock(idleGuard);
         if (!idle)
             idle = std::move(child);
     }
@@ -258,35 +296,52 @@ struct IsolatedAccessFile::Pool {
 
 namespace {
 
+class ReaderMessages : public IsolatedAccessFile::RowMessages {
+public:
+    ReaderMessages(std::shared_ptr<IsolatedAccessFile::Pool> pool, std::unique_ptr<ReaderChild> child, QString table)
+        : m_pool(std::move(pool)), m_child(std::move(child)), m_table(std::move(table))
+    {
+    }
+
+    bool next(QByteArray& body) override
+    {
+        if (!m_child)
+            return false;
+        char kind = 0;
+        if (!m_child->receive(kind, body)) {
+            const QString why = Stopped(m_pool->path, QStringLiteral("reading table %1").arg(m_table), *m_child);
+            m_child.reset();
+            throw DataError(why);
+        }
+        if (kind == wire::Rows)
+            return true;
+        m_pool->giveBack(std::move(m_child));
+        if (kind == wire::End)
+            return false;
+        if (kind == wire::Failed)
+            throw DataError(MessageOf(body));
+        throw DataError(QStringLiteral("The reader of '%1' answered out of turn").arg(m_pool->path));
+    }
+
+private:
+    std::shared_ptr<IsolatedAccessFile::Pool> m_pool;
+    std::unique_ptr<ReaderChild> m_child; // until the last row: a reader left in the middle is ended
+    QString m_table;
+};
+
 class ReaderCursor : public AccessFile::Cursor {
 public:
-    ReaderCursor(std::shared_ptr<IsolatedAccessFile::Pool> pool, std::unique_ptr<ReaderChild> child, QString table)
-        : m_pool(std::move(pool)), m_child(std::move(child)), m_table(std::move(table))
+    explicit ReaderCursor(std::unique_ptr<IsolatedAccessFile::RowMessages> messages) : m_messages(std::move(messages))
     {
     }
 
     bool next() override
     {
         while (!m_batch || m_batch->atEnd()) {
-            if (!m_child)
-                return false;
-            char kind = 0;
-            if (!m_child->receive(kind, m_body)) {
-                const QString why = Stopped(m_path(), QStringLiteral("reading table %1").arg(m_table), *m_child);
-                m_child.reset();
-                throw DataError(why);
-            }
-            if (kind == wire::Rows) {
-                m_batch = std::make_unique<wire::BodyReader>(m_body);
-                continue;
-            }
-            m_pool->giveBack(std::move(m_child));
             m_batch.reset();
-            if (kind == wire::End)
+            if (!m_messages->next(m_body))
                 return false;
-            if (kind == wire::Failed)
-                throw DataError(MessageOf(m_body));
-            throw DataError(QStringLiteral("The reader of '%1' answered out of turn").arg(m_path()));
+            m_batch = std::make_unique<wire::BodyReader>(m_body);
         }
         m_batch->takeRow(m_row);
         return true;
@@ -295,11 +350,7 @@ public:
     const QVariantList& row() const override { return m_row; }
 
 private:
-    const QString& m_path() const { return m_pool->path; }
-
-    std::shared_ptr<IsolatedAccessFile::Pool> m_pool;
-    std::unique_ptr<ReaderChild> m_child; // until the last row: a reader left in the middle is ended
-    QString m_table;
+    std::unique_ptr<IsolatedAccessFile::RowMessages> m_messages;
     QByteArray m_body;
     std::unique_ptr<wire::BodyReader> m_batch;
     QVariantList m_row;
@@ -347,7 +398,8 @@ QList<Column> IsolatedAccessFile::columns(const QString& table) const
     return r.takeColumns();
 }
 
-std::unique_ptr<AccessFile::Cursor> IsolatedAccessFile::read(const QString& table, const QStringList& columns) const
+std::unique_ptr<IsolatedAccessFile::RowMessages> IsolatedAccessFile::readMessages(const QString& table,
+                                                                                const QStringList& columns) const
 {
     wire::Body request;
     request.putText(table);
@@ -355,7 +407,12 @@ std::unique_ptr<AccessFile::Cursor> IsolatedAccessFile::read(const QString& tabl
     std::unique_ptr<ReaderChild> child = m_pool->take();
     if (!child->send(wire::Read, request.bytes()))
         throw DataError(Stopped(m_pool->path, QStringLiteral("reading table %1").arg(table), *child));
-    return std::make_unique<ReaderCursor>(m_pool, std::move(child), table);
+    return std::make_unique<ReaderMessages>(m_pool, std::move(child), table);
+}
+
+std::unique_ptr<AccessFile::Cursor> IsolatedAccessFile::read(const QString& table, const QStringList& columns) const
+{
+    return std::make_unique<ReaderCursor>(readMessages(table, columns));
 }
 
 void IsolatedAccessFile::setCodePageChooser(CodePageChooser chooser)
@@ -366,6 +423,11 @@ void IsolatedAccessFile::setCodePageChooser(CodePageChooser chooser)
 void IsolatedAccessFile::setSilenceLimit(std::chrono::milliseconds limit)
 {
     SilenceLimit() = limit;
+}
+
+void IsolatedAccessFile::setWhileWaiting(std::function<void()> hook)
+{
+    Waiting() = {std::move(hook), std::this_thread::get_id()};
 }
 
 } // namespace data

@@ -3,6 +3,8 @@
 #include <QSqlDriver>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include <libpq-fe.h>
 
 namespace data {
@@ -122,45 +124,74 @@ QByteArray Unescaped(QByteArrayView field)
 bool DecodeCopyText(QByteArrayView field, QString& text)
 {
     const QByteArray unescaped = field.contains('\\') ? Unescaped(field) : QByteArray();
-    const QByteArrayView bytes = field.contains('\\') ? QByteArrayView(unescaped) : field;
-    text = QString::fromUtf8(bytes);
-    if (!text.contains(QChar::ReplacementCharacter))
-        return true;
-    // A replacement character is either in the text itself or stands for bytes that are no UTF-8.
-    QStringDecoder strict(QStringDecoder::Utf8);
-    text = strict.decode(bytes);
-    return !strict.hasError();
+    const QByteArrayView bytes = unescaped.isNull() ? field : QByteArrayView(unescaped);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = text.size();
+    text.resize(at + utf8.requiredSpace(bytes.size()));
+    const QChar* end = utf8.appendToBuffer(text.data() + at, bytes);
+    text.truncate(end - text.constData());
+    return !utf8.hasError();
 }
 
-void AppendCopyText(QByteArray& line, const QString& text)
+void AppendCopyText(QByteArray& line, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const char* const data = utf8.constData();
-    const qsizetype n = utf8.size();
-    qsizetype plain = 0; // start of the bytes not yet appended
+    // UTF-8, with the characters COPY reads otherwise written as backslash sequences.
+    const qsizetype at = line.size();
+    line.resize(at + 3 * text.size());
+    char* out = line.data() + at;
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        const char* escape = c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : nullptr;
-        if (!escape)
-            continue;
-        line.append(data + plain, i - plain);
-        line.append(escape, 2);
-        plain = i + 1;
+        const char32_t c = in[i];
+        if (c < 0x80) {
+            const char escaped = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : 0;
+            if (escaped) {
+                const qsizetype done = out - line.constData();
+                line.resize(line.size() + 1);
+                out = line.data() + done;
+                *out++ = '\\';
+                *out++ = escaped;
+            } else {
+                *out++ = static_cast<char>(c);
+            }
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xc0 | c >> 6);
+            *out++ = static_cast<char>(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            // Four bytes for the two units of a character beyond the basic plane.
+            const char32_t full = QChar::surrogateToUcs4(static_cast<char16_t>(c), in[++i]);
+            *out++ = static_cast<char>(0xf0 | full >> 18);
+            *out++ = static_cast<char>(0x80 | (full >> 12 & 0x3f));
+            *out++ = static_cast<char>(0x80 | (full >> 6 & 0x3f));
+            *out++ = static_cast<char>(0x80 | (full & 0x3f));
+        } else {
+            // A unit of a broken pair is no character: the replacement character, as Qt writes it.
+            const char32_t u = QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : c;
+            *out++ = static_cast<char>(0xe0 | u >> 12);
+            *out++ = static_cast<char>(0x80 | (u >> 6 & 0x3f));
+            *out++ = static_cast<char>(0x80 | (u & 0x3f));
+        }
     }
-    line.append(data + plain, n - plain);
+    line.truncate(out - line.constData());
 }
 
 void SplitCopyRow(QByteArrayView row, QList<QByteArrayView>& fields)
 {
     fields.clear();
-    const char* const data = row.data();
-    const qsizetype end = row.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= end; ++i) {
-        if (i == end || data[i] == '\t') {
-            fields.append(QByteArrayView(data + start, i - start));
-            start = i + 1;
+    if (row.isEmpty()) {
+        fields.append(row);
+        return;
+    }
+    const char* at = row.data();
+    const char* const end = at + row.size();
+    for (;;) {
+        const char* tab = static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at)));
+        if (!tab) {
+            fields.append(QByteArrayView(at, end - at));
+            return;
         }
+        fields.append(QByteArrayView(at, tab - at));
+        at = tab + 1;
     }
 }
 

@@ -65,11 +65,11 @@ private:
 
 // The fields of a row's line (views into it).
 void SplitCopyRow(QByteArrayView row, QList<QByteArrayView>& fields);
-// A field's text: the escapes undone, the bytes read as UTF-8. False for bytes that are no
-// UTF-8 text.
+// Appends a field's text to text: the escapes undone, the bytes read as UTF-8. False for
+// bytes that are no UTF-8 text.
 bool DecodeCopyText(QByteArrayView field, QString& text);
 // Appends the text escaped as a field.
-void AppendCopyText(QByteArray& line, const QString& text);
+void AppendCopyText(QByteArray& line, QStringView text);
 // True for the field that stands for a null.
 inline bool IsCopyNull(QByteArrayView field) { return field.size() == 2 && field[0] == '\\' && field[1] == 'N'; }
 

@@ -1,5 +1,6 @@
 #include "platform/data/TableCopy.h"
 
+#include "platform/data/AccessTableCopy.h"
 #include "platform/data/ColumnWidths.h"
 #include "platform/data/DataError.h"
 #include "platform/data/PgTableCopy.h"
@@ -82,6 +83,9 @@ private:
     QSqlQuery m_partial;
 };
 
+// Rows are converted (their texts in one batch) and written in blocks of at most this many.
+constexpr int kBlockRows = 256;
+
 qint64 CopyRows(Connection& in, const QString& inTable, const QList<Column>& columns, RowWriter& writer,
                 ColumnWidths& widths, const CopyOptions& options)
 {
@@ -89,7 +93,34 @@ qint64 CopyRows(Connection& in, const QString& inTable, const QList<Column>& col
     const int n = static_cast<int>(columns.size());
     QList<bool> text(n);
     for (int i = 0; i < n; ++i)
-        text[i] = columns[i].isText() && options.convertText;
+        text[i] = columns[i].isText() && options.convertTexts;
+    std::vector<QVariantList> rows;
+    rows.reserve(kBlockRows);
+    TextBatch texts;               // the block's texts to convert
+    std::vector<std::pair<int, int>> places; // the row in the block and the column of each
+    qint64 firstRow = 1;           // the number of the block's first row in the table
+    const auto writeBlock = [&] {
+        if (!texts.isEmpty()) {
+            const qsizetype failed = options.convertTexts(texts);
+            if (failed >= 0)
+                in.fail(ConversionFailure(inTable, columns[places[failed].second].name, firstRow + places[failed].first));
+            for (qsizetype k = 0; k < texts.size(); ++k) {
+                const auto [row, column] = places[k];
+                const QString converted = texts.text(k).toString();
+                if (widths.fit(column, converted))
+                    writer.tableChanged();
+                rows[row][column] = converted;
+            }
+        }
+        for (QVariantList& row : rows)
+            writer.add(std::move(row));
+        firstRow += static_cast<qint64>(rows.size());
+        rows.clear();
+        texts.clear();
+        places.clear();
+        if (options.progress)
+            options.progress(firstRow - 1);
+    };
     while (src.next()) {
         QVariantList row;
         row.reserve(n);
@@ -98,18 +129,19 @@ qint64 CopyRows(Connection& in, const QString& inTable, const QList<Column>& col
             if (text[i] && !v.isNull()) {
                 const QString s = v.toString();
                 if (!s.isEmpty()) {
-                    const QString converted = options.convertText(s);
-                    if (widths.fit(i, converted))
-                        writer.tableChanged();
-                    v = converted;
+                    places.emplace_back(static_cast<int>(rows.size()), i);
+                    texts.append(s);
                 }
             }
             row.append(std::move(v));
         }
-        writer.add(std::move(row));
+        rows.push_back(std::move(row));
+        if (rows.size() == kBlockRows)
+            writeBlock();
     }
     if (src.lastError().isValid())
         in.fail(src.lastError().text());
+    writeBlock();
     writer.flush();
     return writer.written();
 }
@@ -144,13 +176,33 @@ void SetCopyBatchObserver(std::function<void(qint64)> observer)
     BatchObserver() = std::move(observer);
 }
 
-QStringList OutputColumnNames(const QList<Column>& columns, const CopyOptions& options)
+QString ConversionFailure(const QString& table, const QString& column, qint64 row)
+{
+    return QStringLiteral("The text of column %1 in row %2 of table %3 could not be converted; the table is not "
+                          "written")
+        .arg(column)
+        .arg(row)
+        .arg(table);
+}
+
+QStringList OutputColumnNames(const QString& table, const QList<Column>& columns, const CopyOptions& options)
 {
     QStringList names;
-    for (const Column& c : columns) {
-        const QString name = options.columnName ? options.columnName(c.name) : QString();
-        names << (name.isEmpty() ? c.name : name);
+    if (!options.convertNames) {
+        for (const Column& c : columns)
+            names << c.name;
+        return names;
     }
+    TextBatch texts;
+    for (const Column& c : columns)
+        texts.append(c.name);
+    const qsizetype failed = options.convertNames(texts);
+    if (failed >= 0)
+        throw DataError(QStringLiteral("The name of column %1 of table %2 could not be converted; the table is not "
+                                       "written")
+                            .arg(columns[failed].name, table));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        names << texts.text(i).toString();
     return names;
 }
 
@@ -168,7 +220,7 @@ qint64 CopyTable(Connection& in, const QString& inTable, Connection& out, const 
                  const CopyOptions& options)
 {
     const QList<Column> columns = in.columns(inTable);
-    const QStringList outNames = OutputColumnNames(columns, options);
+    const QStringList outNames = OutputColumnNames(inTable, columns, options);
     const Dialect& d = out.dialect();
     // The columns the inserts write: every one but those the server fills itself.
     QList<Column> written;
@@ -203,6 +255,8 @@ qint64 CopyTable(Connection& in, const QString& inTable, Connection& out, const 
         if (CopyStreamsServe(in, out)) {
             rows = CopyRowsWithStreams(in, inTable, written, out, outTable, writtenNames, widths, options,
                                        BatchObserver());
+        } else if (AccessRowsServe(in, out)) {
+            rows = CopyAccessRows(in, inTable, written, out, outTable, writtenNames, options, BatchObserver());
         } else {
             RowWriter writer(out, outTable, writtenNames);
             rows = CopyRows(in, inTable, written, writer, widths, options);

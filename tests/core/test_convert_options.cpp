@@ -106,6 +106,52 @@ private slots:
         ghStmt = saved;
     }
 
+    // Texts converted many at a time give what each gives alone: also where one text ends and
+    // the next begins with parts of one term or phrase, around a text holding the character
+    // that parts them, and across the calls a long list is cut into; on a clone as on ghStmt.
+    void convertUStringsAsEachAlone_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("words") << QStringList{"软件", "鼠标", "", "头发", "发展"};
+        QTest::newRow("a term split between texts") << QStringList{"软", "件", "鼠", "标"};
+        QTest::newRow("a phrase split between texts") << QStringList{"头", "发", "理", "发"};
+        QTest::newRow("the parting character in a text")
+            << QStringList{"软件", QStringLiteral("鼠") + QChar(0xE000) + QStringLiteral("标"), "头发", "软"};
+        QStringList many;
+        for (int i = 0; i < 6000; ++i)
+            many << QStringLiteral("软件与鼠标%1头发").arg(i);
+        QTest::newRow("more texts than one call takes") << many;
+    }
+    void convertUStringsAsEachAlone()
+    {
+        QFETCH(QStringList, texts);
+        QStringList expected;
+        for (const QString& text : texts)
+            expected << (text.isEmpty() ? text : ConvertUString(text, 6, 0));
+        QStringList converted = texts;
+        qsizetype failed = 7;
+        QCOMPARE(ConvertUStrings(converted, 6, 0, &failed), 0);
+        QCOMPARE(failed, qsizetype(-1));
+        QCOMPARE(converted, expected);
+        const std::vector<int32_t> clones = ConversionClones(1);
+        QCOMPARE(clones.size(), std::size_t(1));
+        converted = texts;
+        QCOMPARE(ConvertUStringsOn(clones.front(), converted, 6, 0), 0);
+        QCOMPARE(converted, expected);
+    }
+
+    void convertUStringsFailureKeepsTheTexts()
+    {
+        const int32_t saved = ghStmt;
+        ghStmt = 0;
+        QStringList texts{"", "软件", "鼠标"};
+        qsizetype failed = -1;
+        QCOMPARE(ConvertUStrings(texts, 6, 0, &failed), 2);
+        ghStmt = saved;
+        QCOMPARE(failed, qsizetype(1));
+        QCOMPARE(texts, (QStringList{"", "软件", "鼠标"}));
+    }
+
     void convertFileByFlags_data()
     {
         QTest::addColumn<bool>("bCode");

@@ -10,6 +10,8 @@
 #include "batch/frmOutputSetting.h"
 #include "core/ConvertOptions.h"
 #include "core/Log.h"
+#include "core/dlgProgress.h"
+#include "core/mTezC.h"
 #include "database/DBConvRun.h"
 #include "database/frmDBConv.h"
 #include "platform/CodePage.h"
@@ -22,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTimer>
@@ -514,6 +517,8 @@ private slots:
     // A reader that stops answering (libmdb looping on a damaged file) does not hang the
     // run: after the silence limit it is ended, the table it was reading fails with a
     // message naming the file, and the run goes on with the next table in a new reader.
+    // Meanwhile the window answers: its events are processed and the progress shows the
+    // table waited for.
     void silentReaderFailsOneTable()
     {
         ProgramFolderFixture fx;
@@ -526,8 +531,14 @@ private slots:
         // The reader is stopped when the run lets the window process its events after the
         // first table, before the second.
         pid_t stopped = 0;
+        int eventsWhileStopped = 0; // before the table waited for has failed
+        QStringList shownWhileStopped;
         QTimer stopper;
         connect(&stopper, &QTimer::timeout, [&] {
+            if (stopped && db.lstTables->TextMatrix(2, 0) != QStringLiteral(".")) {
+                ++eventsWhileStopped;
+                shownWhileStopped << dlgProgress().labFile->text();
+            }
             if (stopped || !(db.lstTables->RowData(1) & kRowConverted))
                 return;
             const QList<pid_t> readers = ReaderProcesses();
@@ -540,6 +551,9 @@ private slots:
         stopper.stop();
         data::IsolatedAccessFile::setSilenceLimit(data::IsolatedAccessFile::kDefaultSilenceLimit);
         QVERIFY(stopped > 0);
+        QVERIFY(eventsWhileStopped > 0);
+        QVERIFY2(shownWhileStopped.contains(getTableName(db.lstTables->TextMatrix(2, 3))),
+                 qPrintable(shownWhileStopped.join(QLatin1Char(','))));
         QCOMPARE(ErrorRecords(gsErrFile), 1);
         const QString log = ErrorLogText(gsErrFile);
         QVERIFY2(log.contains(src) && log.contains(QStringLiteral("no sign of life")), qPrintable(log));
@@ -589,6 +603,32 @@ private slots:
         QVERIFY2(!links.first().contains(QStringLiteral("PWD"), Qt::CaseInsensitive)
                      && !links.first().contains(QStringLiteral("DummyPassword")),
                  qPrintable(links.first()));
+        fx.stop();
+    }
+
+    // A text the library fails to convert fails its table with a record naming the table and
+    // the column: the source's text is never written as its conversion, and the table is not
+    // in the output.
+    void failedConversionFailsTheTable()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        FrmDBConv& db = OpenFixtureCopy(fx, QStringLiteral("testUnicodeCompV2003.mdb"), QStringLiteral("源.mdb"));
+        QCOMPARE(ListedTables(db), QStringList{QStringLiteral("Table")});
+        // From here every conversion of the library fails: its statement is no statement.
+        const int32_t statement = ghStmt;
+        ghStmt = -12345;
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        ghStmt = statement;
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
+        QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
+        const QString log = ErrorLogText(gsErrFile);
+        QVERIFY2(log.contains(QStringLiteral("Utility_ConvertADOTable")) && log.contains(QStringLiteral("table Table"))
+                     && log.contains(QStringLiteral("column ID")),
+                 qPrintable(log));
+        QVERIFY(!OutputTables(db.mvOutDB).contains(QStringLiteral("Table")));
         fx.stop();
     }
 

@@ -28,16 +28,15 @@ inline int Records(const QString& errFile, QString* text = nullptr)
     return s.count(QStringLiteral("处理程序: ("));
 }
 
-// The database window set for a server source; the connection dialog, when it comes, is
-// filled as a user would (with "保存口令" ticked and saved when savePassword).
-inline FrmDBConv& PrepareSource(ModalScript& script, const PgServer& pg, const QString& database,
-                                const QString& password, bool savePassword = false,
-                                const QString& user = PgServer::user())
+// The database window set for a PostgreSQL source on server ("socket folder:port"); the
+// connection dialog, when it comes, is filled as a user would (with "保存口令" ticked and saved
+// when savePassword).
+inline FrmDBConv& PrepareServerSource(ModalScript& script, const QString& server, const QString& database,
+                                      const QString& user, const QString& password, bool savePassword = false)
 {
     FrmDBConv& db = frmDBConv();
     gbOutputSettingOK = true;
     db.cboDBType->setCurrentIndex(1);
-    const QString server = pg.server();
     script.answerDialog([=](QDialog& d) {
         auto& dlg = static_cast<FrmSelectADODB&>(d);
         dlg.cboServerType->setCurrentIndex(1);
@@ -52,6 +51,14 @@ inline FrmDBConv& PrepareSource(ModalScript& script, const PgServer& pg, const Q
         dlg.cmdOK->click();
     });
     return db;
+}
+
+// The same for a database of the test's server.
+inline FrmDBConv& PrepareSource(ModalScript& script, const PgServer& pg, const QString& database,
+                                const QString& password, bool savePassword = false,
+                                const QString& user = PgServer::user())
+{
+    return PrepareServerSource(script, pg.server(), database, user, password, savePassword);
 }
 
 // Opens the database through the connection dialog.

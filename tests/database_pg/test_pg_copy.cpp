@@ -9,6 +9,7 @@
 
 #include "batch/frmOutputSetting.h"
 #include "core/Log.h"
+#include "core/mTezC.h"
 #include "database/DBConvRun.h"
 #include "database/frmDBConv.h"
 #include "database/frmSelectADODB.h"
@@ -204,6 +205,35 @@ private slots:
                  qPrintable(lines[0]));
         // The summary names the kind of server the run converted.
         QCOMPARE(script.messages(), QStringList{LoadResString(6102) + QStringLiteral("\r\n") + LoadResString(4025)});
+        fx.stop();
+    }
+
+    // A text the library fails to convert fails its table with a record naming the table and
+    // the column; nothing of the table is written, its source text least of all.
+    void failedConversionFailsTheTable()
+    {
+        QVERIFY(m_pg.psql("postgres", "CREATE DATABASE failing"));
+        QVERIFY(m_pg.psql("failing", "CREATE TABLE t (id int, \"名称\" text);"
+                                     "INSERT INTO t SELECT g, '软件' FROM generate_series(1, 5000) g;"));
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("failing"));
+        QCOMPARE(db.lstTables->Rows(), 2);
+        // From here every conversion of the library fails: its statement is no statement.
+        const int32_t statement = ghStmt;
+        ghStmt = -12345;
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        ghStmt = statement;
+        QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
+        QCOMPARE(Records(gsErrFile), 1);
+        QString log;
+        Records(gsErrFile, &log);
+        QVERIFY2(log.contains(QStringLiteral("table t")) && log.contains(QStringLiteral("column 名称")), qPrintable(log));
+        QString out;
+        QVERIFY(m_pg.psql("failing", "SELECT count(*) FROM pg_class WHERE relname = 'S2Tt'", &out));
+        QCOMPARE(out, QStringLiteral("0"));
         fx.stop();
     }
 };

@@ -49,7 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         data::Connection into;
         into.open(out, 1, data::Connection::FileMode::Create);
         data::CopyOptions options;
-        options.convertText = [](const QString& text) { return text + QStringLiteral("軟體"); };
+        options.convertTexts = [](data::TextBatch& texts) {
+            data::TextBatch converted;
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                converted.append(texts.text(i).toString() + QStringLiteral("軟體"));
+            texts = converted;
+            return qsizetype(-1);
+        };
         QStringList copied;
         const QStringList tables = from.userTables();
         for (int i = 0; i < tables.size() && i < 8; ++i) {
