@@ -56,6 +56,9 @@ bool hasNonAscii(std::string_view in);
 void decodeUtf8(std::string_view in, std::u16string& out);
 void encodeUtf8(std::u16string_view in, std::string& out);
 
+inline bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 inline size_t dbcsIndex(uint8_t lead, uint8_t trail) {
     return size_t(lead - 0x81) * kDbcsTrails + size_t(trail - 0x40);
 }

@@ -308,7 +308,11 @@ public:
         pending_ += converted;
         std::vector<HtmlPlace> places;
         const size_t settled = scan_.feed(pending_, base_, last, places);
-        const size_t cut = settled - base_;
+        // The scan may settle the text between the two halves of a character (inside a
+        // comment it keeps only the last two units back): the high half waits with the low
+        // one, which is encoded with it.
+        size_t cut = settled - base_;
+        if (!last && cut > 0 && isHighSurrogate(pending_[cut - 1])) --cut;
         std::vector<Edit> edits;
         if (!started_) {
             started_ = true;
@@ -327,7 +331,7 @@ public:
         }
         if (!write(std::u16string_view(pending_).substr(0, cut), edits)) return false;
         pending_.erase(0, cut);
-        base_ = settled;
+        base_ += cut;
         return true;
     }
 
