@@ -8,7 +8,8 @@
 // - 8-bit text is GB18030 (Simplified side, "GB") or Big5 (code page 950 flavour,
 //   Traditional side). Paths and vocabulary terms cross as GB18030 text.
 // - UTF-16 text is char16_t with an explicit length in code units; 8-bit input has an
-//   explicit length in bytes. Input stops at its first NUL inside the given length.
+//   explicit length in bytes. The whole given length is converted: a NUL unit or byte is a
+//   character like any other and stands in the result where it stood in the input.
 // - Result fetch: after a conversion returned 0, the text is read from its result handle:
 //   _TezGetUniLen/_TezGetUniStr for a UTF-16 target, _TezGetDBLen/_TezGetDBStr for an 8-bit
 //   target. The other pair works too: a UTF-16 result reads as GB18030 bytes, an 8-bit

@@ -14,10 +14,6 @@
 #include <new>
 #include <set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace tezc;
 
 namespace {
@@ -159,18 +155,11 @@ int32_t termsOut(const Env* env, const std::u16string& tradTerm, const std::u16s
     return TEZ_OK;
 }
 
-// Position of the first NUL unit (n when there is none).
-size_t firstNul(const char16_t* s, size_t n) { return firstNulUnit(std::u16string_view(s, n)); }
-size_t firstNul(const char* s, size_t n) {
-    const void* nul = std::memchr(s, 0, n);
-    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : n;
-}
-
-// Input text up to its first NUL inside the given length.
+// The input text of a string entry: all of the given length, NULs included.
 template <typename C>
 std::basic_string_view<C> inputText(const C* text, int32_t len) {
     if (len <= 0 || !text) return {};
-    return std::basic_string_view<C>(text, firstNul(text, static_cast<size_t>(len)));
+    return std::basic_string_view<C>(text, static_cast<size_t>(len));
 }
 
 bool nativePath(const Env* env, const char* gb, std::string& out) {
@@ -734,10 +723,7 @@ TEZC_API int32_t _TezConvertStringUU(int32_t hStmt, const char16_t* text, int32_
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         Prepared p;
         if (int32_t rc = prepare(std::move(st), len, text, mode, hResult, true, p); rc != TEZ_OK) return rc;
-        // The text ends at its first NUL unit: the conversion looks for it as it goes.
-        const std::u16string_view whole = len > 0 && text ? std::u16string_view(text, static_cast<size_t>(len))
-                                                           : std::u16string_view();
-        return textResult(*p.result, runTextOp(*p.st, textOpForMode(mode, flag), whole, p.result->text, true));
+        return textResult(*p.result, runTextOp(*p.st, textOpForMode(mode, flag), inputText(text, len), p.result->text));
     });
 }
 
