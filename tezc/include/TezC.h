@@ -142,6 +142,15 @@ TEZC_API int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n);
 // Whole-file conversion; the output is written whole or not at all.
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out,
                                     int32_t type, int32_t phraseMode, int32_t flag);
+// The characters that the statement's last file conversion wrote as "?" because its 8-bit
+// output (Big5 or GB18030) has no code for them (a lone surrogate counts as one; HTML output
+// writes them as character references and loses none). After a conversion that returned 0,
+// *count is their number (0 after one that failed); clones keep their own.
+TEZC_API int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count);
+// The index-th of the first TEZ_LOST_CHARS_KEPT of them, in the order of the text: its code
+// point (a lone surrogate's unit) and its line in the output, 1-based (LF, CR LF and CR end a
+// line). TEZ_ERR_INDEX beyond the ones kept.
+TEZC_API int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line);
 // RTF conversion. mode as the string modes (0 S->T, 1 T->S, 2 stays Traditional / Big5,
 // 3 stays Simplified / GB); flags 0 code only, 1 or 256 with vocabulary (for modes 2 and 3:
 // 1 toward Simplified usage, 256 toward Traditional usage). Only document

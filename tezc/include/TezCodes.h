@@ -23,3 +23,7 @@ enum { TEZ_MAX_USER_TABLES = 64 };
 
 // How a statement's file conversions write their output (_TezSetFileOutput).
 enum { TEZ_OUTPUT_REPLACE = 0, TEZ_OUTPUT_NEW = 1 };
+
+// How many of the characters a file conversion wrote as "?" are kept with their code point
+// and line (_TezGetLostChar).
+enum { TEZ_LOST_CHARS_KEPT = 5 };

@@ -846,11 +846,42 @@ TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* o
                                     int32_t phraseMode, int32_t flag) {
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         if (!st) return TEZ_ERR_HANDLE;
+        // What a conversion that does not end with 0 noted is no output's.
+        st->lostChars.clear();
         if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3) return TEZ_ERR_ARG;
         std::string inPath, outPath;
         if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
             return TEZ_ERR_ARG;
-        return convertFile(*st, inPath, outPath, type, phraseMode, flag);
+        int32_t rc = TEZ_ERR_INTERNAL;
+        try {
+            rc = convertFile(*st, inPath, outPath, type, phraseMode, flag);
+        } catch (...) {
+            st->lostChars.clear();
+            throw;
+        }
+        if (rc != TEZ_OK) st->lostChars.clear();
+        return rc;
+    });
+}
+
+TEZC_API int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count) {
+    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
+        if (!st) return TEZ_ERR_HANDLE;
+        if (!count) return TEZ_ERR_ARG;
+        *count = static_cast<int32_t>(std::min<uint64_t>(st->lostChars.count, INT32_MAX));
+        return TEZ_OK;
+    });
+}
+
+TEZC_API int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line) {
+    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
+        if (!st) return TEZ_ERR_HANDLE;
+        if (!codePoint || !line) return TEZ_ERR_ARG;
+        const auto& first = st->lostChars.first;
+        if (index < 0 || static_cast<size_t>(index) >= first.size()) return TEZ_ERR_INDEX;
+        *codePoint = static_cast<int32_t>(first[static_cast<size_t>(index)].codePoint);
+        *line = static_cast<int32_t>(std::min<uint32_t>(first[static_cast<size_t>(index)].line, INT32_MAX));
+        return TEZ_OK;
     });
 }
 

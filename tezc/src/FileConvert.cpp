@@ -173,6 +173,8 @@ int32_t convertInChunks(Stmt& st, const std::string& in, const std::string& out,
     StreamPlan plan{ft.fromWide, ft.toWide, textOpFor(ft, phraseMode), html, flag == -1};
     int32_t rc = TEZ_OK;
     if (streamConvertFile(st, in, out, plan, rc) == StreamOutcome::Finished) return rc;
+    // HTML keeps every character (as a reference where the code page has none).
+    st.lostChars.clear();
     plan.html = true;
     streamConvertFile(st, in, out, plan, rc);
     return rc;
@@ -229,9 +231,13 @@ int32_t convertWhole(Stmt& st, const std::string& in, const std::string& out, co
         encodeUtf8(converted, result);
         break;
     case Enc::Dbcs:
-        if (!encode8(*st.env, ft.to, converted, result,
-                     html ? Unmappable::HtmlReference : Unmappable::Question))
+        if (!encode8(*st.env, ft.to, converted, result, html ? Unmappable::HtmlReference : Unmappable::Question,
+                     &st.lostChars))
             return TEZ_ERR_NOTABLE;
+        st.lostChars.findLines([&](uint64_t from, uint64_t to, LineEnds& ends) {
+            ends.feed(std::string_view(result).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+            return true;
+        });
         break;
     }
     return writeFileAtomic(out, result, !st.outputIsNew) ? TEZ_OK : TEZ_ERR_WRITE;

@@ -97,22 +97,29 @@ public:
     uint64_t size() const { return size_; }
     // Copies bytes [from, to) of another output file into this one.
     void copyFrom(const OutputFile& other, uint64_t from, uint64_t to) {
-        if (other.held_) {
-            if (from < to && to <= other.memory_.size())
-                write(std::string_view(other.memory_).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
-            else if (from < to)
-                failed_ = true;
-            return;
-        }
+        if (!other.read(from, to, [this](std::string_view block) {
+                write(block);
+                return !failed_;
+            }))
+            failed_ = true;
+    }
+    // Gives the bytes [from, to) written so far to f, block by block, while f returns true;
+    // false when they could not be read or f stopped.
+    template <typename F>
+    bool read(uint64_t from, uint64_t to, F&& f) const {
+        if (from >= to) return true;
+        if (held_)
+            return to <= memory_.size() &&
+                   f(std::string_view(memory_).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
         std::string block;
-        while (!failed_ && from < to) {
+        while (from < to) {
             block.resize(static_cast<size_t>(std::min<uint64_t>(to - from, 1 << 20)));
-            const ssize_t r = ::pread(other.fd_, block.data(), block.size(), static_cast<off_t>(from));
+            const ssize_t r = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(from));
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) { failed_ = true; break; }
-            write(std::string_view(block.data(), static_cast<size_t>(r)));
+            if (r <= 0 || !f(std::string_view(block.data(), static_cast<size_t>(r)))) return false;
             from += static_cast<uint64_t>(r);
         }
+        return true;
     }
     void write(std::string_view data) {
         if (held_) {
@@ -151,7 +158,7 @@ private:
     static constexpr size_t kHeldBytes = size_t(1) << 20;
 
     void open() {
-        fd_ = new_ ? ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+        fd_ = new_ ? ::open(tmp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
                    : ::mkostemp(tmp_.data(), O_CLOEXEC);
     }
     // Makes the file and writes the held bytes into it.
@@ -507,6 +514,12 @@ public:
         }
         bool done = false;
         if (html_ && !finishHtml(rc, done)) return StreamOutcome::Finished;
+        st_.lostChars.findLines([this](uint64_t from, uint64_t to, LineEnds& ends) {
+            return output_->read(from, to, [&](std::string_view block) {
+                ends.feed(block);
+                return true;
+            });
+        });
         if (!done) rc = commit(*output_);
         return StreamOutcome::Finished;
     }
@@ -668,7 +681,8 @@ private:
             return true;
         }
         size_t end = 0;
-        if (!encode8Into(*st_.env, plan_.op.to, part, encoded, how_, end)) return false;
+        st_.lostChars.base = output_->size();
+        if (!encode8Into(*st_.env, plan_.op.to, part, encoded, how_, end, &st_.lostChars)) return false;
         output_->write(std::string_view(encoded.data(), end));
         return true;
     }

@@ -184,6 +184,8 @@ struct Stmt : Object {
     // Whether file conversions write their output as a new file that the caller makes
     // durable and moves into place (TEZ_OUTPUT_NEW), instead of replacing it safely.
     bool outputIsNew = false;
+    // The characters the last file conversion wrote as "?" (_TezGetLostCharNum).
+    LostChars lostChars;
 };
 
 // Handle registry. Conversions and fetches hold its lock shared (with their statement's own
