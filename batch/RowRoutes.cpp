@@ -37,7 +37,7 @@ LostCharacters ConvertFileTyped(const QString& input, const QString& output, int
     int32_t rc = 0;
     LostCharacters lost;
     RunOnWorker([&] {
-        rc = _TezFileConversion(ghStmt, in.constData(), out.constData(), type, option, flag);
+        rc = _TezFileConversionEx(ghStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET);
         if (rc == 0)
             lost = LostCharactersOf(ghStmt);
     });
@@ -75,7 +75,9 @@ PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32
     return [=](int32_t hStmt, const QString& into) {
         const QByteArray in = ToSystemCodePage(input);
         const QByteArray out = ToSystemCodePage(into);
-        CheckLibraryResult(_TezFileConversion(hStmt, in.constData(), out.constData(), type, option, flag), input);
+        CheckLibraryResult(
+            _TezFileConversionEx(hStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET),
+            input);
         return PoolWorkDone{-1, LostCharactersOf(hStmt)};
     };
 }

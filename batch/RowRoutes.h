@@ -15,8 +15,9 @@ struct FileRowJob;
 // characters the output's code page could not hold.
 LostCharacters ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag);
 
-// The library's whole-file conversion with a type and option (on the worker thread); returns
-// the characters the output's code page could not hold.
+// The encoding pair's conversion: the library's whole-file conversion with a type and option
+// (on the worker thread), an 8-bit input that is UTF-8 written in the type's 8-bit target
+// like any other; returns the characters the output's code page could not hold.
 LostCharacters ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option,
                                 int32_t flag);
 

@@ -66,20 +66,25 @@ private slots:
         QTest::addColumn<int>("route");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<bool>("unattended");
-        QTest::newRow("encoding pair") << int(Route::EncodingPair) << LoadResString(4039) << false;
-        QTest::newRow("encoding pair, unattended") << int(Route::EncodingPair) << LoadResString(4039) << true;
-        QTest::newRow("HTML window") << int(Route::HtmlWindow) << LoadResString(4031) << false;
-        QTest::newRow("Word window") << int(Route::WordWindow) << LoadResString(4032) << false;
-        QTest::newRow("folder tree") << int(Route::FolderTree) << LoadResString(4035) << false;
-        QTest::newRow("folder tree, unattended") << int(Route::FolderTree) << LoadResString(4035) << true;
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray gb = Gb(kNames);
+        QTest::newRow("encoding pair") << int(Route::EncodingPair) << LoadResString(4039) << false << gb;
+        QTest::newRow("encoding pair, unattended") << int(Route::EncodingPair) << LoadResString(4039) << true << gb;
+        // The pair writes a UTF-8 input in its 8-bit target too.
+        QTest::newRow("encoding pair, UTF-8 input") << int(Route::EncodingPair) << LoadResString(4039) << false << kNames.toUtf8();
+        QTest::newRow("HTML window") << int(Route::HtmlWindow) << LoadResString(4031) << false << gb;
+        QTest::newRow("Word window") << int(Route::WordWindow) << LoadResString(4032) << false << gb;
+        QTest::newRow("folder tree") << int(Route::FolderTree) << LoadResString(4035) << false << gb;
+        QTest::newRow("folder tree, unattended") << int(Route::FolderTree) << LoadResString(4035) << true << gb;
     }
     void routesNameLostCharacters()
     {
         QFETCH(int, route);
         QFETCH(QString, summary);
         QFETCH(bool, unattended);
+        QFETCH(QByteArray, input);
         RunFixture f;
-        const QString input = f.makeFile(QStringLiteral("in/a.txt"), Gb(kNames));
+        const QString inputPath = f.makeFile(QStringLiteral("in/a.txt"), input);
         ModalScript modal;
         if (!unattended)
             modal.answer(vbOK);
@@ -90,7 +95,7 @@ private slots:
             RunRoute(Route(route), f);
         }
         QCOMPARE(f.read(QStringLiteral("out/a.txt")), NamesInBig5());
-        const QString record = LostRecord(f.path(QStringLiteral("out/a.txt")), input);
+        const QString record = LostRecord(f.path(QStringLiteral("out/a.txt")), inputPath);
         QVERIFY2(FromSystemCodePage(f.errorLog()).contains(record), f.errorLog().constData());
         QVERIFY2(FromSystemCodePage(f.runLog()).contains(record), f.runLog().constData());
         QCOMPARE(modal.messages(), unattended ? QStringList()

@@ -195,6 +195,50 @@ private slots:
         QVERIFY(readAll(lib.path("out.html")).contains("&#13312;"));
     }
 
+    // With TEZ_FILE_UTF8_TO_TARGET an 8-bit input that is UTF-8 is written in the type's
+    // 8-bit target (its mark dropped, an HTML declaration naming the target), alike at once and
+    // in chunks; what the target lacks is lost and counted. UTF-16 outputs stay UTF-16.
+    void utf8InputWrittenInTheTarget_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("GB list to Big5") << QByteArray("软件喆\r\n") << "in.txt" << 3 << QByteArray(big5("軟件") + "?\r\n") << 1;
+        QTest::newRow("marked, Big5 list to GB") << QByteArray("\xEF\xBB\xBF軟體") << "in.txt" << 0 << gb("软体") << 0;
+        QTest::newRow("Big5 list stays Traditional") << QByteArray("軟體") << "in.txt" << 1 << big5("軟體") << 0;
+        QTest::newRow("HTML declares the target")
+            << QByteArray("<html><head><meta charset=\"utf-8\"></head><body>软件喆</body></html>") << "in.htm" << 3
+            << QByteArray("<html><head><meta charset=\"big5\"></head><body>" + big5("軟件") + "&#21894;</body></html>") << 0;
+        QTest::newRow("UTF-16 output") << QByteArray("软件") << "in.txt" << 9 << utf16le("軟件") << 0;
+    }
+    void utf8InputWrittenInTheTarget()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, lost);
+        Library lib;
+        WriteFileBytes(lib.path(name), input);
+        for (const char* chunk : {"whole", "", "1"}) {
+            if (QByteArray(chunk) == "whole") qputenv("TEZC_FILE_WHOLE", "1");
+            else if (*chunk) qputenv("TEZC_FILE_CHUNK_BYTES", chunk);
+            const int32_t rc = _TezFileConversionEx(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(),
+                                                    type, 0, 0, TEZ_FILE_UTF8_TO_TARGET);
+            qunsetenv("TEZC_FILE_WHOLE");
+            qunsetenv("TEZC_FILE_CHUNK_BYTES");
+            QCOMPARE(rc, 0);
+            QCOMPARE(readAll(lib.path("out")), expected);
+            int32_t n = -1;
+            QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
+            QCOMPARE(n, lost);
+        }
+        QCOMPARE(_TezFileConversionEx(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(), type, 0, 0, 2),
+                 int32_t(TEZ_ERR_ARG));
+    }
+
     // Characters the 8-bit output has no code for are written as "?" and reported: how many,
     // and the first few with their lines, alike at once and in chunks of a few bytes. HTML
     // output keeps them as references and loses none; a failed conversion reports none.

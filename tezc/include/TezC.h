@@ -35,7 +35,8 @@
 // conversion; items with an empty side are ignored.
 //
 // File conversion types (FileConvType; 8-bit = Big5 for Traditional, GB for Simplified;
-// an 8-bit input that is UTF-8 is read and written as UTF-8):
+// an 8-bit input that is UTF-8 is read as UTF-8 and written as UTF-8 unless the option
+// TEZ_FILE_UTF8_TO_TARGET says otherwise):
 //   0 T8->S8  1 T8->T8  2 S8->S8  3 S8->T8  4 T16->S16  5 T16->T16  6 S16->T16  7 S16->S16
 //   8 T8->S16 9 S8->T16 10 T8->T16 11 S8->S16 12 T16->T8 13 S16->S8 14 T16->S8 15 S16->T8
 // PhraseMode: 0 code only; 1 code and vocabulary (same script: toward the other script's
@@ -142,6 +143,10 @@ TEZC_API int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n);
 // Whole-file conversion; the output is written whole or not at all.
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out,
                                     int32_t type, int32_t phraseMode, int32_t flag);
+// The same with options (TEZ_FILE_ values or-ed; 0 is _TezFileConversion). TEZ_ERR_ARG for
+// an option the library does not know.
+TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
+                                      int32_t phraseMode, int32_t flag, int32_t options);
 // The characters that the statement's last file conversion wrote as "?" because its 8-bit
 // output (Big5 or GB18030) has no code for them (a lone surrogate counts as one; HTML output
 // writes them as character references and loses none). After a conversion that returned 0,

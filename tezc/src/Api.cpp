@@ -844,17 +844,23 @@ TEZC_API int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n) {
 
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32_t type,
                                     int32_t phraseMode, int32_t flag) {
+    return _TezFileConversionEx(hStmt, in, out, type, phraseMode, flag, 0);
+}
+
+TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
+                                      int32_t phraseMode, int32_t flag, int32_t options) {
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         if (!st) return TEZ_ERR_HANDLE;
         // What a conversion that does not end with 0 noted is no output's.
         st->lostChars.clear();
-        if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3) return TEZ_ERR_ARG;
+        if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 || (options & ~TEZ_FILE_UTF8_TO_TARGET) != 0)
+            return TEZ_ERR_ARG;
         std::string inPath, outPath;
         if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
             return TEZ_ERR_ARG;
         int32_t rc = TEZ_ERR_INTERNAL;
         try {
-            rc = convertFile(*st, inPath, outPath, type, phraseMode, flag);
+            rc = convertFile(*st, inPath, outPath, type, phraseMode, flag, options);
         } catch (...) {
             st->lostChars.clear();
             throw;

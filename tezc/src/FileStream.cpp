@@ -490,7 +490,7 @@ public:
     StreamOutcome run(int32_t& rc) {
         rc = TEZ_ERR_OPEN;
         if (!file_.ok() || !findEncoding()) return StreamOutcome::Finished;
-        outEnc_ = plan_.toWide ? Enc::Utf16 : (enc_.enc == Enc::Utf8 ? Enc::Utf8 : Enc::Dbcs);
+        outEnc_ = plan_.toWide ? Enc::Utf16 : (enc_.enc == Enc::Utf8 && !plan_.utf8ToTarget ? Enc::Utf8 : Enc::Dbcs);
         gbOut_ = outEnc_ == Enc::Dbcs && plan_.op.to == Script::Simplified;
         fitsGb_ = gbOut_ && gb_.encode;
         // HTML output may be written a second time under the output's name (see finishHtml).
