@@ -62,6 +62,19 @@ QByteArray dataFile(const QString& name)
     return ReadFileBytes(QFileInfo(source).dir().filePath(QStringLiteral("data/") + name));
 }
 
+// Runs a file conversion at once (chunk "whole"), in chunks of the default size ("") or of
+// the bytes given; returns its result.
+template <typename Convert>
+int32_t InChunks(const char* chunk, Convert&& convert)
+{
+    if (QByteArray(chunk) == "whole") qputenv("TEZC_FILE_WHOLE", "1");
+    else if (*chunk) qputenv("TEZC_FILE_CHUNK_BYTES", chunk);
+    const int32_t rc = convert();
+    qunsetenv("TEZC_FILE_WHOLE");
+    qunsetenv("TEZC_FILE_CHUNK_BYTES");
+    return rc;
+}
+
 }  // namespace
 
 class TestFiles : public QObject {
@@ -223,13 +236,11 @@ private slots:
         Library lib;
         WriteFileBytes(lib.path(name), input);
         for (const char* chunk : {"whole", "", "1"}) {
-            if (QByteArray(chunk) == "whole") qputenv("TEZC_FILE_WHOLE", "1");
-            else if (*chunk) qputenv("TEZC_FILE_CHUNK_BYTES", chunk);
-            const int32_t rc = _TezFileConversionEx(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(),
-                                                    type, 0, 0, TEZ_FILE_UTF8_TO_TARGET);
-            qunsetenv("TEZC_FILE_WHOLE");
-            qunsetenv("TEZC_FILE_CHUNK_BYTES");
-            QCOMPARE(rc, 0);
+            QCOMPARE(InChunks(chunk, [&] {
+                         return _TezFileConversionEx(lib.stmt, gb(lib.path(name)).constData(),
+                                                     gb(lib.path("out")).constData(), type, 0, 0, TEZ_FILE_UTF8_TO_TARGET);
+                     }),
+                     0);
             QCOMPARE(readAll(lib.path("out")), expected);
             int32_t n = -1;
             QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
@@ -275,13 +286,11 @@ private slots:
         Library lib;
         WriteFileBytes(lib.path(name), input);
         for (const char* chunk : {"whole", "", "1", "3"}) {
-            if (QByteArray(chunk) == "whole") qputenv("TEZC_FILE_WHOLE", "1");
-            else if (*chunk) qputenv("TEZC_FILE_CHUNK_BYTES", chunk);
-            const int32_t rc = _TezFileConversion(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(),
-                                                  type, 0, 0);
-            qunsetenv("TEZC_FILE_WHOLE");
-            qunsetenv("TEZC_FILE_CHUNK_BYTES");
-            QCOMPARE(rc, 0);
+            QCOMPARE(InChunks(chunk, [&] {
+                         return _TezFileConversion(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(),
+                                                   type, 0, 0);
+                     }),
+                     0);
             int32_t n = -1;
             QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
             QCOMPARE(n, count);
