@@ -1,6 +1,8 @@
 BUILD_DIR ?= build
 # The same sources built with clang's sanitizers; its tests include the fuzz targets.
 SANITIZE_DIR ?= build-sanitize
+# The tests of the threaded paths built with clang's ThreadSanitizer.
+TSAN_DIR ?= build-tsan
 JOBS ?= $(shell nproc)
 # Where `make install` puts the program; DESTDIR (empty) stages it below another root.
 PREFIX ?= /usr/local
@@ -11,7 +13,7 @@ WERROR ?=
 # make build and make package leave them out.
 TESTS ?= OFF
 
-.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build run test fuzz install-check install package bench output-reference output-check bare-check clean
+.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build tsan run test fuzz install-check install package bench output-reference output-check bare-check clean
 
 # What building and running need; test-deps adds what the tests need.
 deps:
@@ -39,12 +41,23 @@ sanitize-build: test-deps
 	  -DTEZDESK_SANITIZE=ON -DTEZDESK_BUILD_TESTS=ON $(if $(WERROR),-DTEZDESK_WERROR=$(WERROR)) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
+# ThreadSanitizer on the threaded paths: the library's statements and clones converting at once,
+# the file pool's parallel runs and the PostgreSQL COPY pipeline. Builds and runs those tests
+# only (in TSAN_DIR); the first race reported fails its test.
+TSAN_TESTS = tezdesk_tsan_tezc tezdesk_tsan_batch tezdesk_tsan_database_pg
+tsan: test-deps
+	@CC=clang CXX=clang++ cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Tsan \
+	  -DCMAKE_CXX_FLAGS_TSAN="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_TSAN="-O1 -gline-tables-only" \
+	  -DTEZDESK_TSAN=ON -DTEZDESK_BUILD_TESTS=ON $(if $(WERROR),-DTEZDESK_WERROR=$(WERROR)) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_DIR) && QT_QPA_PLATFORM=offscreen ctest -R tezdesk_tsan_ --output-on-failure -j $(JOBS)
+
 run: build
 	$(BUILD_DIR)/app/tezdesk
 
 test: WERROR = ON
 test: TESTS = ON
-test: test-deps build sanitize-build install-check
+test: test-deps build sanitize-build tsan install-check
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -97,4 +110,4 @@ bench: bench-deps build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/office_mix_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR)

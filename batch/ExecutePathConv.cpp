@@ -366,9 +366,9 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 }
                 inMadeFolder[static_cast<size_t>(n)] = folders.made(folder);
                 if (typeIn(choice.extList))
-                    return ItemPlan::pool(output, TextFileWork(file, choice.flags, choice.tagFlag ? -1 : 0));
+                    return ItemPlan::pool(output, TextFileWork(file, output, choice.flags, choice.tagFlag ? -1 : 0));
                 if (typeIn(gcolTextExt))
-                    return ItemPlan::pool(output, TextFileWork(file, choice.flags, 0));
+                    return ItemPlan::pool(output, TextFileWork(file, output, choice.flags, 0));
                 copied[static_cast<size_t>(n)] = 1;
                 return ItemPlan::pool(output, CopyWork(file));
             }

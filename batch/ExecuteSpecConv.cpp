@@ -31,19 +31,19 @@ LostCharacters SpecWordRoute(const FileRowJob& job, int16_t convType, int16_t co
 PoolWork SpecWordWork(const FileRowJob& job, int16_t convType, int16_t convOption)
 {
     if (!(job.rowWord & FileRowAddTag))
-        return TypedFileWork(job.input, convType, convOption, 0);
+        return TypedFileWork(job.input, job.output, convType, convOption, 0);
     if (convType >= 4 && convType <= 7)
-        return TypedFileWork(job.input, convType, convOption, 0);
+        return TypedFileWork(job.input, job.output, convType, convOption, 0);
     if (convType < 8 || convType > 11)
-        return TypedFileWork(job.input, convType, convOption, -1);
+        return TypedFileWork(job.input, job.output, convType, convOption, -1);
     const int32_t ownScript = (convType == 8 || convType == 10) ? 1 : 2;
     return [=](int32_t hStmt, const QString& into) {
         IntermediateFile tagged(job.output, QStringLiteral("tmp"));
         // The pool's statements write their outputs as new files: the name stays reserved
         // by the object, the file is the library's to make.
         QFile::remove(tagged.path());
-        TypedFileWork(job.input, ownScript, 0, -1)(hStmt, tagged.path());
-        return TypedFileWork(tagged.path(), convType, convOption, 0)(hStmt, into);
+        TypedFileWork(job.input, job.output, ownScript, 0, -1)(hStmt, tagged.path());
+        return TypedFileWork(tagged.path(), job.output, convType, convOption, 0)(hStmt, into);
     };
 }
 
@@ -65,7 +65,7 @@ void ExecuteSpecConv(FlexGrid* grid, int16_t convType, int16_t convOption)
         if (job.rowWord & FileRowWord)
             return SpecWordWork(job, convType, convOption);
         if (job.rowWord & FileRowText)
-            return TypedFileWork(job.input, convType, convOption, 0);
+            return TypedFileWork(job.input, job.output, convType, convOption, 0);
         return CopyWork(job.input);
     });
 }

@@ -15,10 +15,13 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/OutputRecord.h"
+#include "core/TezResultText.h"
 #include "core/dlgProgress.h"
+#include "core/mTezC.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
 #include "platform/MsgBox.h"
+#include "platform/SystemErrorText.h"
 #include "platform/UnreadableReason.h"
 #include "resources/StringTable.h"
 
@@ -149,13 +152,18 @@ void CheckInputRead(int32_t rc, const QString& file)
         throw RuntimeError(errPathFileAccess, QStringLiteral("%1 cannot be read: %2").arg(file, reason));
 }
 
-void CheckLibraryResult(int32_t rc, const QString& file)
+void CheckLibraryResult(int32_t rc, int32_t hStmt, const QString& input, const QString& output)
 {
-    if (rc == TEZ_ERR_CHANGED)
-        throw RuntimeError(errPathFileAccess, QStringLiteral("%1 changed while it was read (Return : %2)").arg(file).arg(rc));
-    CheckInputRead(rc, file);
-    if (rc != 0)
-        throw RuntimeError(errPathFileAccess, QStringLiteral("Conversion of %1 failed (Return : %2)").arg(file).arg(rc));
+    if (rc == TEZ_OK)
+        return;
+    CheckInputRead(rc, input);
+    int32_t error = 0;
+    if (_TezGetFileError(hStmt, &error) != TEZ_OK)
+        error = 0;
+    const QString system = SystemErrorText(error);
+    throw RuntimeError(errPathFileAccess, QStringLiteral("Conversion of %1 into %2 failed: %3%4")
+                                              .arg(input, output, system.isEmpty() ? QString() : system + QStringLiteral("; "),
+                                                   TezResultText(rc)));
 }
 
 bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRoute& route)

@@ -82,5 +82,7 @@ void ShowRunSummary(int summaryId, bool charactersLost = false);
 // Raises a RuntimeError naming the input and why the system cannot read it when a library
 // call could not read it (the library says only that).
 void CheckInputRead(int32_t rc, const QString& file);
-// Raises a RuntimeError naming the file when a library call did not return 0.
-void CheckLibraryResult(int32_t rc, const QString& file);
+// Raises a RuntimeError when the library's file conversion of input into output on the
+// statement hStmt did not return 0 (rc): it names both files and says why, in the system's
+// words where a file could not be read or written and by the library's code.
+void CheckLibraryResult(int32_t rc, int32_t hStmt, const QString& input, const QString& output);

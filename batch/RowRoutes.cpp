@@ -25,7 +25,7 @@ LostCharacters ConvertTextFile(const QString& input, const QString& output, Conv
         if (rc == 0)
             lost = LostCharactersOf(ghStmt);
     });
-    CheckLibraryResult(rc, input);
+    CheckLibraryResult(rc, ghStmt, input, output);
     return lost;
 }
 
@@ -41,7 +41,7 @@ LostCharacters ConvertFileTyped(const QString& input, const QString& output, int
         if (rc == 0)
             lost = LostCharactersOf(ghStmt);
     });
-    CheckLibraryResult(rc, input);
+    CheckLibraryResult(rc, ghStmt, input, output);
     return lost;
 }
 
@@ -62,22 +62,22 @@ void ConvertWordDocument(const QString& input, const QString& output, ConvFlags 
     QCoreApplication::processEvents();
 }
 
-PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag)
+PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
     return [=](int32_t hStmt, const QString& into) {
-        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), input);
+        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), hStmt, input, output);
         return PoolWorkDone{-1, LostCharactersOf(hStmt)};
     };
 }
 
-PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32_t flag)
+PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
 {
     return [=](int32_t hStmt, const QString& into) {
         const QByteArray in = ToSystemCodePage(input);
         const QByteArray out = ToSystemCodePage(into);
         CheckLibraryResult(
             _TezFileConversionEx(hStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET),
-            input);
+            hStmt, input, output);
         return PoolWorkDone{-1, LostCharactersOf(hStmt)};
     };
 }
@@ -85,7 +85,7 @@ PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32
 PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 {
     if (job.rowWord & FileRowText)
-        return TextFileWork(job.input, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        return TextFileWork(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     if (job.rowWord & FileRowWord)
         return {};
     return CopyWork(job.input);

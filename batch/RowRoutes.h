@@ -31,9 +31,10 @@ void CopyUnchanged(const QString& input, const QString& output);
 void ConvertWordDocument(const QString& input, const QString& output, ConvFlags flags);
 
 // The same routes as pool works (InOrderRun): the library's file conversions on the pool
-// thread's statement and the copy, each into the temporary it is given.
-PoolWork TextFileWork(const QString& input, ConvFlags flags, int32_t tag);
-PoolWork TypedFileWork(const QString& input, int32_t type, int32_t option, int32_t flag);
+// thread's statement and the copy, each into the temporary it is given; a failure names
+// output, the file the temporary becomes.
+PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag);
+PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag);
 PoolWork CopyWork(const QString& input);
 // A row of the Word or HTML window as pool work: a text row through the library (with its
 // charset tag when the row asks for one), a Word row none (it runs on the interface thread),

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool gbRunLog = false;
 QString gsLogFile;
 QString gsErrFile;
@@ -46,9 +48,41 @@ void DeleteWhenLarger(const QString& path, int limitKB)
         QFile::remove(path);
 }
 
-} // namespace
+// Whether a character would act instead of being read: the control characters (a line
+// break, a carriage return, an escape that steers a terminal), the line and paragraph
+// separators and the marks that turn the direction of what follows.
+bool ActsInALog(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
 
-QString LoggedText(const QString& text)
+// The text with each such character written as a readable escape (\n, \r, \x1b, \u2028);
+// a tab stays a tab.
+QString WithControlsEscaped(const QString& text)
+{
+    const auto escaped = [](QChar c) { return c != QLatin1Char('\t') && ActsInALog(c.unicode()); };
+    if (std::none_of(text.begin(), text.end(), escaped))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (!escaped(c))
+            out += c;
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+// A text cut to the logged length.
+QString CutToLoggedLength(const QString& text)
 {
     if (text.size() <= kLoggedLength)
         return text;
@@ -61,6 +95,13 @@ QString LoggedText(const QString& text)
         --tail;
     const qsizetype left = text.size() - head - tail;
     return text.left(head) + QStringLiteral(" ...[%1 characters left out]... ").arg(left) + text.right(tail);
+}
+
+} // namespace
+
+QString LoggedText(const QString& text)
+{
+    return WithControlsEscaped(CutToLoggedLength(text));
 }
 
 QString ErrorRecordBody(const QString& procName, int number, const QString& description)

@@ -9,7 +9,10 @@ extern QString gsLogFile;
 extern QString gsErrFile;
 
 // The text as the logs write it: a text of more than 4096 characters (a path or a name
-// gone wild) keeps its first and its last 2048 around a marker saying how many were left out.
+// gone wild) keeps its first and its last 2048 around a marker saying how many were left out;
+// control characters (line breaks, escapes, direction marks) are written as readable escapes
+// (\n, \r, \x1b, \u202e), so that no name can break a record, forge a line or steer a
+// terminal. Tabs stay.
 QString LoggedText(const QString& text);
 // "YYYY-MM-DD HH:MM:SS => text" with the current time: a run-log line without its line break.
 QString TimeStamped(const QString& text);

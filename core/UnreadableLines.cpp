@@ -7,16 +7,10 @@
 
 #include <QSet>
 
-std::function<int32_t(int32_t)>& UnreadableLineCount()
-{
-    static std::function<int32_t(int32_t)> count = TezPCTBadLineCount;
-    return count;
-}
-
 void TellUnreadableLines(int32_t hPct, const QString& title)
 {
     static QSet<QString> told;
-    const int32_t lines = UnreadableLineCount()(hPct);
+    const int32_t lines = TezPCTBadLineCount(hPct);
     if (lines <= 0)
         return;
     const QString path = PCTGetPath(hPct);

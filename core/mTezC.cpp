@@ -102,7 +102,11 @@ TEZ_BIND(_TezPCTEnableItem, (int32_t hPct, int32_t index, int32_t enable), (hPct
 TEZ_BIND(_TezPCTDelItem, (int32_t hPct, int32_t index, int32_t count), (hPct, index, count))
 TEZ_BIND(_TezPCTImport, (int32_t hPct, int32_t position, const char* path, int32_t* count),
          (hPct, position, path, count))
-int32_t TezPCTBadLineCount(int32_t) { return 0; }
+int32_t TezPCTBadLineCount(int32_t hPct)
+{
+    int32_t count = 0;
+    return _TezPCTGetBadLineNum(hPct, &count) == TEZ_OK ? count : 0;
+}
 
 TEZ_BIND(_TezConvertStringUU,
          (int32_t hStmt, const char16_t* text, int32_t len, int32_t mode, int32_t flag, int32_t* hResult),
@@ -132,6 +136,7 @@ TEZ_BIND(_TezGetLostChar, (int32_t hStmt, int32_t index, int32_t* codePoint, int
          (hStmt, index, codePoint, line))
 TEZ_BIND(_ConvertStringForRTFFileEx, (int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags),
          (hStmt, in, out, mode, flags))
+TEZ_BIND(_TezGetFileError, (int32_t hStmt, int32_t* error), (hStmt, error))
 TEZ_BIND(_TezPhraseSearch, (int32_t hStmt, const char* term, int32_t* hSearch), (hStmt, term, hSearch))
 TEZ_BIND(_TezPhraseSearchTotalPhraseNum, (int32_t hSearch, int32_t* count), (hSearch, count))
 TEZ_BIND(_TezPhraseSearchGetPhrase,

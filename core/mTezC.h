@@ -83,6 +83,7 @@ int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int
 int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count);
 int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line);
 int32_t _ConvertStringForRTFFileEx(int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags);
+int32_t _TezGetFileError(int32_t hStmt, int32_t* error);
 
 int32_t _TezPhraseSearch(int32_t hStmt, const char* term, int32_t* hSearch);
 int32_t _TezPhraseSearchTotalPhraseNum(int32_t hSearch, int32_t* count);

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QSet>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -93,10 +94,10 @@ void OpenOutput(AdoConnection& out, const data::ConnectionParams& params, int ti
     out.ConnectionString = out.impl->ConnectionString();
 }
 
-// Copies and converts one table; false, with an error-log record under procName, when it
-// failed (the output is then rolled back).
+// Copies and converts one table; false, with the failure set in Err(), when it failed (the
+// output is then rolled back).
 bool ConvertTable(AdoConnection& in, const QString& inTable, AdoConnection& out, const QString& outTable,
-                  ConvFlags flags, bool renameColumns, const QString& procName)
+                  ConvFlags flags, bool renameColumns)
 {
     try {
         SetConvertOption(flags);
@@ -104,9 +105,8 @@ bool ConvertTable(AdoConnection& in, const QString& inTable, AdoConnection& out,
         return true;
     } catch (const data::DataError& e) {
         Err().Set(errInvalidCall, e.description());
-        ErrorLog(procName);
     } catch (...) {
-        ErrorLog(procName);
+        CaptureCurrentException();
     }
     return false;
 }
@@ -134,55 +134,86 @@ bool Answers(const AdoConnection& c)
 }
 
 // The run log's line of a failed table: the table's own line and the reason the error log
-// recorded. Written whether or not the run-log switch is on: the row's mark says only that it
-// failed.
+// recorded (the reason alone without a line). Written whether or not the run-log switch is
+// on: the row's mark says only that it failed.
 void LogTableFailure(const QString& tableLine)
 {
     if (gsLogFile.isEmpty())
         return;
-    WriteTEXT(TimeStamped(tableLine + QStringLiteral(" failed: ") + Err().Description.simplified()), gsLogFile);
+    const QString why = Err().Description.simplified();
+    WriteTEXT(TimeStamped(tableLine.isEmpty() ? why : tableLine + QStringLiteral(" failed: ") + why), gsLogFile);
 }
 
-// The shared row loop of both runs. A failed table whose connections no longer answer ends
-// the run (every later table would fail the same way).
+// A failed table, the failure set in Err(): its own error-log record (with a beep for the
+// failure that stops it; quietly for the tables that one failure leaves unconverted), its
+// run-log line and its mark.
+void RecordTableFailure(FlexGrid* lst, int row, const QString& tableLine, const QString& procName, bool beep)
+{
+    if (beep)
+        ErrorLog(procName);
+    else
+        ErrorLogQuiet(procName);
+    LogTableFailure(tableLine);
+    MarkRowFailed(lst, row);
+}
+
+// True for a row a run passes over: converted already, or its output would be its input.
+bool PassedOver(FlexGrid* lst, int row)
+{
+    return (lst->RowData(row) & kRowConverted) || lst->TextMatrix(row, 2) == lst->TextMatrix(row, 3);
+}
+
+// The shared row loop of both runs; next is the row being converted, and after the loop the
+// first row it did not reach. A failed table whose connections no longer answer ends the run
+// (every later table would fail the same way); the tables left fail, each saying so.
 bool ConvertRows(FlexGrid* lst, const TableEntries& ins, const TableEntries& outs, AdoConnection& in,
                  AdoConnection& out, ConvFlags flags, const QSet<QString>& forbidden, bool renameColumns,
-                 const char* logPrefix, const QString& tableProc)
+                 const char* logPrefix, const QString& tableProc, int& next)
 {
-    const auto skipped = [&](int i) {
-        return (lst->RowData(i) & kRowConverted) || lst->TextMatrix(i, 2) == lst->TextMatrix(i, 3);
-    };
     int tables = 0;
     for (int i = 1; i < lst->Rows(); ++i)
-        tables += skipped(i) ? 0 : 1;
+        tables += PassedOver(lst, i) ? 0 : 1;
     dlgProgress().CountFiles(tables);
-    for (int i = 1; i < lst->Rows(); ++i) {
-        if (skipped(i))
+    QSet<QString> written; // the output tables of this run's rows
+    for (next = 1; next < lst->Rows(); ++next) {
+        const int i = next;
+        if (PassedOver(lst, i))
             continue;
         QString inTable, outTable;
         RowTables(lst, i, ins, outs, inTable, outTable);
         gvMsg = QString::fromLatin1(logPrefix) + inTable + QStringLiteral("-") + outTable;
         WriteLog(gvMsg);
-        if (forbidden.contains(outTable.toLower())) {
-            // The output would replace a table of the source: refused, nothing is touched.
-            Err().Set(errPermissionDenied,
-                      QStringLiteral("The output table %1 is a table of the source database").arg(outTable));
-            ErrorLog(tableProc);
-            LogTableFailure(gvMsg);
-            MarkRowFailed(lst, i);
+        // The output would replace a table of the source, or the output of an earlier row of
+        // this run: refused, nothing is touched.
+        const QString key = outTable.toLower();
+        const QString refused = forbidden.contains(key) ? QStringLiteral("The output table %1 is a table of the source "
+                                                                         "database")
+            : written.contains(key) ? QStringLiteral("The output table %1 was written by an earlier row of this run; it is "
+                                                     "left as it is")
+                                    : QString();
+        if (!refused.isEmpty()) {
+            Err().Set(errPermissionDenied, refused.arg(outTable));
+            RecordTableFailure(lst, i, gvMsg, tableProc, true);
             dlgProgress().FileDone();
             continue;
         }
         ShowProgress(outTable);
-        const bool ok = ConvertTable(in, inTable, out, outTable, flags, renameColumns, tableProc);
+        const bool ok = ConvertTable(in, inTable, out, outTable, flags, renameColumns);
         dlgProgress().FileDone();
         if (ok) {
             MarkRowDone(lst, i);
+            written.insert(key);
         } else {
-            LogTableFailure(gvMsg);
-            MarkRowFailed(lst, i);
-            if (!Answers(in) || !Answers(out))
+            RecordTableFailure(lst, i, gvMsg, tableProc, true);
+            if (!Answers(in) || !Answers(out)) {
+                ++next;
+                FailRowsLeft(lst, next, Err().Number,
+                             QStringLiteral("the run ended when the database stopped answering after the table %1 "
+                                            "failed")
+                                 .arg(inTable),
+                             tableProc);
                 return false;
+            }
         }
         QApplication::processEvents();
     }
@@ -224,6 +255,8 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
 {
     if (lst->Rows() < 2)
         return EndOfRun();
+    int next = 1;
+    bool ended = false;
     try {
         SetMousePointer(vbHourglass);
         data::ConnectionParams params = cnt.get().params();
@@ -240,7 +273,7 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
         {
             SuspendedRedraw redraw(lst);
             finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, flags, forbidden, false, "SQLConv:",
-                                   QStringLiteral("Utility_ConvSQLTable"));
+                                   QStringLiteral("Utility_ConvSQLTable"), next);
         }
         if (finished) {
             gvMsg = QStringLiteral("SQLConv Done.");
@@ -250,16 +283,23 @@ void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
         }
     } catch (...) {
         ErrorLog(QStringLiteral("Utility_ExecuteSQLConv"));
+        ended = true;
     }
+    if (ended)
+        FailRowsLeft(lst, next, Err().Number, QStringLiteral("the run ended: ") + Err().Description,
+                     QStringLiteral("Utility_ExecuteSQLConv"));
     EndOfRun();
 }
 
-void MarkRowsFailed(FlexGrid* lst)
+void FailRowsLeft(FlexGrid* lst, int first, int number, const QString& why, const QString& procName)
 {
     SuspendedRedraw redraw(lst);
-    for (int i = 1; i < lst->Rows(); ++i)
-        if (!(lst->RowData(i) & kRowConverted))
-            MarkRowFailed(lst, i);
+    for (int i = std::max(1, first); i < lst->Rows(); ++i) {
+        if (PassedOver(lst, i))
+            continue;
+        Err().Set(number, QStringLiteral("The table %1 was not converted: %2").arg(lst->TextMatrix(i, 2), why));
+        RecordTableFailure(lst, i, QString(), procName, false);
+    }
 }
 
 bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl,
@@ -273,6 +313,10 @@ bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, cons
         params.server = outDB;
         data::Connection existing;
         existing.open(params, 3);
+        // A file this program did not write is never taken for one of its outputs, whatever
+        // it holds (no table, a view, tables of the listed names and columns).
+        if (!existing.isMarkedOutput())
+            return false;
         SetConvertOption(flags);
         const data::CopyOptions options = ConversionOptions(true);
         for (const QString& table : existing.userTables()) {
@@ -303,6 +347,20 @@ bool AllConverted(FlexGrid* lst)
     return true;
 }
 
+// The tables converted into a copy beside outDB that was discarded: each fails, saying so.
+void FailRowsOfDiscardedCopy(FlexGrid* lst, const QString& outDB, const QString& why)
+{
+    SuspendedRedraw redraw(lst);
+    for (int i = 1; i < lst->Rows(); ++i) {
+        if (!(lst->RowData(i) & kRowConverted))
+            continue;
+        Err().Set(errInvalidCall, QStringLiteral("The table %1 was converted into a new copy of %2, which was "
+                                                 "discarded (%3); %2 is left as it was")
+                                      .arg(lst->TextMatrix(i, 2), outDB, why));
+        RecordTableFailure(lst, i, QString(), QStringLiteral("Utility_ExecuteMDBConv"), false);
+    }
+}
+
 } // namespace
 
 void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, ConvFlags flags,
@@ -311,6 +369,9 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
     if (lst->Rows() < 2)
         return EndOfRun();
     QString written = outDB; // where the tables go: outDB itself, or a new file beside it
+    int next = 1;
+    QString discarded; // why the copy beside outDB was discarded, when it was
+    bool ended = false;
     try {
         const QString inPath = cnt.Property(QStringLiteral("Data Source"));
         if (QFileInfo::exists(outDB)) {
@@ -318,9 +379,10 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
                 MsgBox(SameFile(outDB, inPath) ? QStringLiteral("输出数据库不可以是输入数据库") : QStringLiteral("输出MDB档已存在"));
                 return EndOfRun();
             }
-            written = NewHiddenCopyBeside(outDB);
-            if (written.isEmpty())
+            const QString copy = NewHiddenCopyBeside(outDB);
+            if (copy.isEmpty())
                 Err().Raise(errPermissionDenied, QStringLiteral("Cannot write beside ") + outDB);
+            written = copy;
         }
         // A new output file holds none of the tables: every row is converted again.
         FileListClearDone(lst);
@@ -331,42 +393,43 @@ void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntr
             params.server = written;
             AdoConnection out;
             OpenOutput(out, params, 3, data::Connection::FileMode::Create);
+            // Marked as this program's output before any table goes in: a later unattended run
+            // may replace it, and only it.
+            out.get().markOutput();
             QApplication::processEvents();
             SuspendedRedraw redraw(lst);
             finished = ConvertRows(lst, mcollTbl, mcollOutTbl, cnt, out, flags, {}, true, "MDBConv:",
-                                   QStringLiteral("Utility_ConvertADOTable"));
+                                   QStringLiteral("Utility_ConvertADOTable"), next);
             out.Close();
         }
         if (written != outDB) {
             // The earlier output is replaced only by a complete one, which takes its mode and
             // owner.
-            const QString copy = written;
-            written = outDB;
             if (!finished || !AllConverted(lst)) {
-                QFile::remove(copy);
-                ForgetHiddenCopy(copy);
-                FileListClearDone(lst);
-                finished = false;
-            } else if (ReplaceFile(QFile::encodeName(copy), QFile::encodeName(outDB)) != 0) {
-                QFile::remove(copy);
-                ForgetHiddenCopy(copy);
-                FileListClearDone(lst);
-                Err().Raise(errPermissionDenied, QStringLiteral("Cannot replace ") + outDB);
+                discarded = QStringLiteral("not every table could be converted");
+            } else if (const int error = ReplaceFile(QFile::encodeName(written), QFile::encodeName(outDB)); error != 0) {
+                discarded = QStringLiteral("it could not replace the file: ") + QString::fromLocal8Bit(std::strerror(error));
             } else {
-                ForgetHiddenCopy(copy);
+                ForgetHiddenCopy(written);
+                written = outDB;
             }
         }
-        if (finished) {
+        if (finished && discarded.isEmpty()) {
             gvMsg = QStringLiteral("MDBConv Done.");
             WriteLog(gvMsg);
             SummaryMessage(4036);
         }
     } catch (...) {
         ErrorLog(QStringLiteral("Utility_ExecuteMDBConv"));
-        if (written != outDB) {
-            QFile::remove(written);
-            ForgetHiddenCopy(written);
-        }
+        ended = true;
+        discarded = QStringLiteral("the run ended: ") + Err().Description;
+    }
+    if (ended)
+        FailRowsLeft(lst, next, Err().Number, discarded, QStringLiteral("Utility_ExecuteMDBConv"));
+    if (written != outDB) {
+        QFile::remove(written);
+        ForgetHiddenCopy(written);
+        FailRowsOfDiscardedCopy(lst, outDB, discarded);
     }
     EndOfRun();
 }

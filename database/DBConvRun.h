@@ -16,8 +16,9 @@ class FlexGrid;
 constexpr int32_t kRowConverted = static_cast<int32_t>(0x80000000u);
 
 // SQL Server (and PostgreSQL) source: the output tables go into the database outDB of the
-// source's server. An existing output table is replaced only when it is an earlier output of
-// the same table (its columns are those the conversion gives); otherwise the row fails.
+// source's server. An existing output table is replaced only when it carries the mark every
+// output table of this program gets (a table comment or property); otherwise the row fails
+// and the table is kept.
 void ExecuteSQLConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, ConvFlags flags,
                     AdoConnection& cnt, const QString& outDB);
 
@@ -31,13 +32,17 @@ enum class ExistingOutput {
 void ExecuteMDBConv(FlexGrid* lst, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl, ConvFlags flags,
                     AdoConnection& cnt, const QString& outDB,
                     ExistingOutput existing = ExistingOutput::Refuse);
-// True when the file outDB is an earlier output of this list: a database file whose every
-// table is the output of a listed table, with the columns the conversion gives that table.
+// True when the file outDB is an earlier output of this list: a database file that carries
+// the mark of this program's output files, and whose every table is the output of a listed
+// table, with the columns the conversion gives that table.
 bool IsEarlierMDBOutput(const QString& outDB, const TableEntries& mcollTbl, const TableEntries& mcollOutTbl,
                         ConvFlags flags, AdoConnection& cnt);
 
-// Marks every row that is not converted as failed (its source could not be opened).
-void MarkRowsFailed(FlexGrid* lst);
+// Fails every row from row first on that is neither converted nor passed over (its output
+// would be its input), each with its own error-log record and run-log line: "The table ...
+// was not converted: " and why. Call it outside a catch block (the error-log writers would
+// record the failure in flight instead).
+void FailRowsLeft(FlexGrid* lst, int first, int number, const QString& why, const QString& procName);
 
 // The text after the last "." of a qualified table name; "" when it holds no ".".
 QString getTableName(const QString& qualifiedName);

@@ -70,6 +70,8 @@ private:
     bool RunConversion(const QString& type);
     // Opens the connection a project named when it is not open yet; false when there is none.
     bool ConnectSource();
+    // Fails every table that is not converted, each with its record: the source did not open.
+    void FailSourceNotOpened(const QString& procName);
     // Deals with an Access-type output file that exists; false when the run must not start.
     bool ReplaceExistingOutput(ExistingOutput& existing);
     RunOutcome m_lastRun = RunOutcome::NotRun;

@@ -93,11 +93,11 @@ bool FrmDBConv::ReplaceExistingOutput(ExistingOutput& existing)
     if (gbSchedRun) {
         // Unattended, a run replaces its own earlier output and nothing else.
         if (!IsEarlierMDBOutput(mvOutDB, mcollTbl, mcollOutTbl, flags, mCnt)) {
-            Err().Set(errPermissionDenied, QStringLiteral("The output file %1 exists and is no earlier output of this "
-                                                          "table list; it is left as it is")
-                                               .arg(mvOutDB));
-            ErrorLogQuiet(QStringLiteral("Utility_ExecuteMDBConv"));
-            MarkRowsFailed(lstTables);
+            FailRowsLeft(lstTables, 1, errPermissionDenied,
+                         QStringLiteral("the output file %1 exists and is no earlier output of this table list; it "
+                                        "is left as it is")
+                             .arg(mvOutDB),
+                         QStringLiteral("Utility_ExecuteMDBConv"));
             return false;
         }
     } else {
@@ -109,13 +109,20 @@ bool FrmDBConv::ReplaceExistingOutput(ExistingOutput& existing)
     return true;
 }
 
+void FrmDBConv::FailSourceNotOpened(const QString& procName)
+{
+    // ConnectADO recorded why; every table says that it was not converted.
+    FailRowsLeft(lstTables, 1, Err().Number,
+                 QStringLiteral("its source database could not be opened: ") + Err().Description, procName);
+}
+
 bool FrmDBConv::RunConversion(const QString& type)
 {
     if (type == QLatin1String("ACCESS")) {
         if (!GetConvSetting())
             return false;
         if (!ConnectSource()) {
-            MarkRowsFailed(lstTables);
+            FailSourceNotOpened(QStringLiteral("Utility_ExecuteMDBConv"));
             return true;
         }
         ExistingOutput existing = ExistingOutput::Refuse;
@@ -126,7 +133,7 @@ bool FrmDBConv::RunConversion(const QString& type)
     }
     if (type == QLatin1String("SQL7") && GetConvSetting()) {
         if (!ConnectSource()) {
-            MarkRowsFailed(lstTables);
+            FailSourceNotOpened(QStringLiteral("Utility_ExecuteSQLConv"));
             return true;
         }
         ExecuteSQLConv(lstTables, mcollTbl, mcollOutTbl, flags, mCnt, mvOutDB);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -33,11 +34,21 @@ QByteArray IconvName(int codePage)
     }
 }
 
+// The Windows code pages of one byte per character (Central European to Vietnamese).
+bool IsWindowsSingleByte(int codePage)
+{
+    return codePage >= 1250 && codePage <= 1258;
+}
+
 // Strict decoding of one 8-bit code page: a byte sequence the code page does not define
-// is an error, never a replacement character.
+// is an error, never a replacement character. Only the bytes 0x80 to 0x9F that a Windows
+// single-byte code page leaves without a character are read as Windows reads them, as the
+// control character of the same number (U+0081 for 0x81 in 1252): iconv has none for
+// them, and Access keeps and shows such bytes as any other.
 class CodePageText {
 public:
-    explicit CodePageText(int codePage) : m_cd(iconv_open("UTF-16LE", IconvName(codePage).constData()))
+    explicit CodePageText(int codePage)
+        : m_cd(iconv_open("UTF-16LE", IconvName(codePage).constData())), m_c1Controls(IsWindowsSingleByte(codePage))
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
             throw DataError(QStringLiteral("Code page %1 cannot be converted on this system").arg(codePage));
@@ -56,7 +67,18 @@ public:
         char* out = reinterpret_cast<char*>(text.data());
         size_t outLeft = size * 2;
         // One byte gives at most one UTF-16 unit, except a four-byte GB sequence: two.
-        if (iconv(m_cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        while (iconv(m_cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+            const unsigned char byte = static_cast<unsigned char>(*in);
+            if (errno != EILSEQ || !m_c1Controls || byte < 0x80 || byte > 0x9f)
+                return false;
+            const char16_t control = byte;
+            std::memcpy(out, &control, sizeof control);
+            out += sizeof control;
+            outLeft -= sizeof control;
+            ++in;
+            --inLeft;
+        }
+        if (inLeft != 0)
             return false;
         text.resize(static_cast<qsizetype>((size * 2 - outLeft) / 2));
         return true;
@@ -64,6 +86,7 @@ public:
 
 private:
     iconv_t m_cd;
+    bool m_c1Controls;
 };
 
 QString Damaged(const QString& path, const QString& why)

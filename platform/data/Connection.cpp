@@ -201,6 +201,22 @@ QList<Column> Connection::columns(const QString& table)
     }
 }
 
+void Connection::markOutput(const QString& table)
+{
+    for (const Statement& s : dialect().markOutput(table))
+        exec(s);
+}
+
+bool Connection::isMarkedOutput(const QString& table)
+{
+    QSqlDatabase db = database();
+    try {
+        return dialect().isMarkedOutput(db, table);
+    } catch (const DataError& e) {
+        fail(e.description());
+    }
+}
+
 void Connection::exec(const Statement& statement)
 {
     QSqlQuery q(database());
@@ -264,10 +280,9 @@ void Connection::rollback() noexcept
 
 QString Connection::scrub(const QString& text) const
 {
-    QString s = text;
-    if (!m_params.password.isEmpty())
-        s.replace(m_params.password, QStringLiteral("***"));
-    return s;
+    // Only where a password stands: replacing the password's characters wherever they occur
+    // mangles the message ("une***pectedly" for the password "x") and says what it is.
+    return MaskPasswords(text);
 }
 
 void Connection::fail(const QString& what) const

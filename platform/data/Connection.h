@@ -43,6 +43,11 @@ public:
     QStringList databases();
     QList<Column> columns(const QString& table);
 
+    // The mark of this program's outputs (Dialect::markOutput): set on a created output
+    // table, or on a database file (no table given); and whether it is there.
+    void markOutput(const QString& table = QString());
+    bool isMarkedOutput(const QString& table = QString());
+
     void exec(const Statement& statement);
     void exec(const QString& sql, const QVariantList& binds = {}) { exec(Statement{sql, binds}); }
     // A forward-only query, executed.
@@ -55,7 +60,7 @@ public:
     // Rolls back and swallows any failure (the connection may be gone).
     void rollback() noexcept;
 
-    // The text with the connection's password replaced by "***".
+    // The text with every password masked where it stands as the password (MaskPasswords).
     QString scrub(const QString& text) const;
     [[noreturn]] void fail(const QString& what) const;
 

@@ -55,7 +55,105 @@ void Add(QString& text, const char* key, const QString& value)
     text += QLatin1String(key) + QLatin1Char('=') + QuoteConnectionValue(value) + QLatin1Char(';');
 }
 
+const QString kMask = QStringLiteral("***");
+
+bool IsWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Where the value that starts at i ends: after its closing brace ("}}" stands for "}") or
+// quote (a backslash keeps the next character), or, unquoted, before the ";" or "&" that
+// ends the entry or the line that ends the text.
+int ValueEnd(const QString& text, int i)
+{
+    const int n = text.size();
+    if (i < n && text[i] == QLatin1Char('{')) {
+        for (++i; i < n; ++i) {
+            if (text[i] != QLatin1Char('}'))
+                continue;
+            if (i + 1 < n && text[i + 1] == QLatin1Char('}'))
+                ++i;
+            else
+                return i + 1;
+        }
+        return n;
+    }
+    if (i < n && (text[i] == QLatin1Char('\'') || text[i] == QLatin1Char('"'))) {
+        const QChar quote = text[i];
+        for (++i; i < n; ++i) {
+            if (text[i] == QLatin1Char('\\'))
+                ++i;
+            else if (text[i] == quote)
+                return i + 1;
+        }
+        return n;
+    }
+    while (i < n && text[i] != QLatin1Char(';') && text[i] != QLatin1Char('&') && text[i] != QLatin1Char('\n')
+           && text[i] != QLatin1Char('\r'))
+        ++i;
+    return i;
+}
+
+// Masks the values of the password entries: a key "PWD" or "Password" standing as a word of
+// its own, then "=".
+QString MaskPasswordEntries(const QString& text)
+{
+    QString out;
+    int copied = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        int keyLength = 0;
+        for (const QLatin1String key : {QLatin1String("password"), QLatin1String("pwd")}) {
+            if (QStringView(text).mid(i, key.size()).compare(key, Qt::CaseInsensitive) == 0) {
+                keyLength = static_cast<int>(key.size());
+                break;
+            }
+        }
+        if (keyLength == 0 || (i > 0 && IsWordCharacter(text[i - 1])))
+            continue;
+        int at = i + keyLength;
+        while (at < text.size() && text[at] == QLatin1Char(' '))
+            ++at;
+        if (at >= text.size() || text[at] != QLatin1Char('='))
+            continue;
+        ++at;
+        while (at < text.size() && text[at] == QLatin1Char(' '))
+            ++at;
+        const int end = ValueEnd(text, at);
+        if (end == at)
+            continue;
+        out += text.mid(copied, at - copied) + kMask;
+        copied = end;
+        i = end - 1;
+    }
+    return out + text.mid(copied);
+}
+
+// Masks the password of every address with one ("scheme://user:password@host").
+QString MaskAddressPasswords(const QString& text)
+{
+    QString out = text;
+    for (int at = out.indexOf(QLatin1String("://")); at >= 0; at = out.indexOf(QLatin1String("://"), at + 3)) {
+        const int user = at + 3;
+        int end = user;
+        while (end < out.size() && out[end] != QLatin1Char('@') && out[end] != QLatin1Char('/') && !out[end].isSpace())
+            ++end;
+        if (end >= out.size() || out[end] != QLatin1Char('@'))
+            continue;
+        const int colon = out.indexOf(QLatin1Char(':'), user);
+        if (colon < 0 || colon >= end)
+            continue;
+        out.replace(colon + 1, end - colon - 1, kMask);
+    }
+    return out;
+}
+
 } // namespace
+
+QString MaskPasswords(const QString& text)
+{
+    return MaskAddressPasswords(MaskPasswordEntries(text));
+}
 
 QString QuoteConnectionValue(const QString& value)
 {

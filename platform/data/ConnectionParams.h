@@ -31,4 +31,10 @@ bool ParseConnectionText(const QString& text, ConnectionParams& params);
 // The value quoted for a "key=value;" list (ODBC and connection texts).
 QString QuoteConnectionValue(const QString& value);
 
+// The text with every password masked where it stands as the password, and nowhere else: the
+// value of a "PWD" or "Password" entry (connection texts, ODBC strings, PostgreSQL's
+// connection options; braced, quoted or plain) and the password of an address
+// ("//user:password@host") become "***". The same characters elsewhere in the text stay.
+QString MaskPasswords(const QString& text);
+
 } // namespace data

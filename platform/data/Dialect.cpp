@@ -70,7 +70,19 @@ QString SqlServerTypeText(const QString& type, int length, const QVariant& preci
     return type;
 }
 
+// The mark of this program's output tables: the text of a table comment (PostgreSQL) or
+// of an extended property (SQL Server), and the application id of an output file's header
+// (SQLite; "TZDK").
+const QString kOutputMark = QStringLiteral("tezdesk conversion output");
+const QString kOutputMarkName = QStringLiteral("tezdesk");
+constexpr qint64 kOutputApplicationId = 0x545A444B;
+
 } // namespace
+
+bool Dialect::isMarkedOutput(QSqlDatabase&, const QString&) const
+{
+    return false;
+}
 
 Statement Dialect::dropTableIfExists(const QString& table) const
 {
@@ -186,6 +198,31 @@ Statement SqlServerDialect::dropTableIfExists(const QString& table) const
     return {QStringLiteral("IF EXISTS (SELECT name FROM sysobjects WHERE name = ? AND xtype = 'U') DROP TABLE ")
                 + quote(table),
             {table}};
+}
+
+QList<Statement> SqlServerDialect::markOutput(const QString& table) const
+{
+    // The property belongs to the table in the schema the created table went into.
+    return {{QStringLiteral("DECLARE @schema sysname = OBJECT_SCHEMA_NAME(OBJECT_ID(?)); "
+                            "EXEC sys.sp_addextendedproperty @name = N'")
+                 + kOutputMarkName + QStringLiteral("', @value = N'") + kOutputMark
+                 + QStringLiteral("', @level0type = N'SCHEMA', @level0name = @schema, @level1type = N'TABLE', "
+                                  "@level1name = ?"),
+             {quote(table), table}}};
+}
+
+QString SqlServerDialect::markQuery() const
+{
+    return QStringLiteral("SELECT COUNT(*) FROM sys.extended_properties WHERE class = 1 AND major_id = OBJECT_ID(?) "
+                          "AND minor_id = 0 AND name = N'")
+        + kOutputMarkName + QStringLiteral("' AND CONVERT(nvarchar(4000), value) = N'") + kOutputMark
+        + QLatin1Char('\'');
+}
+
+bool SqlServerDialect::isMarkedOutput(QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q = RunCatalogQuery(db, markQuery(), {quote(table)});
+    return q.next() && q.value(0).toInt() > 0;
 }
 
 QString SqlServerDialect::outputType(const Column& c) const
@@ -349,6 +386,24 @@ QList<Column> PostgreSqlDialect::columns(QSqlDatabase& db, const QString& table)
     return cols;
 }
 
+QList<Statement> PostgreSqlDialect::markOutput(const QString& table) const
+{
+    return {{QStringLiteral("COMMENT ON TABLE ") + quote(table) + QStringLiteral(" IS '") + kOutputMark
+                 + QLatin1Char('\''),
+             {}}};
+}
+
+bool PostgreSqlDialect::isMarkedOutput(QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q = RunCatalogQuery(
+        db,
+        QStringLiteral("SELECT d.description FROM pg_description d JOIN pg_class c ON c.oid = d.objoid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE d.classoid = 'pg_class'::regclass "
+                       "AND d.objsubid = 0 AND c.relname = ? AND n.nspname = current_schema()"),
+        {table});
+    return q.next() && q.value(0).toString() == kOutputMark;
+}
+
 int PostgreSqlDialect::outputLength(const Column& c) const
 {
     return (c.kind == ColumnKind::Char || c.kind == ColumnKind::VarChar) && c.length > 0 ? c.length : -1;
@@ -404,6 +459,17 @@ QList<Column> SqliteDialect::columns(QSqlDatabase& db, const QString& table) con
     if (cols.isEmpty())
         throw DataError(QStringLiteral("Table not found: ") + table);
     return cols;
+}
+
+QList<Statement> SqliteDialect::markOutput(const QString&) const
+{
+    return {{QStringLiteral("PRAGMA application_id = %1").arg(kOutputApplicationId), {}}};
+}
+
+bool SqliteDialect::isMarkedOutput(QSqlDatabase& db, const QString&) const
+{
+    QSqlQuery q = RunCatalogQuery(db, QStringLiteral("PRAGMA application_id"), {});
+    return q.next() && q.value(0).toLongLong() == kOutputApplicationId;
 }
 
 QString SqliteDialect::outputType(const Column& c) const

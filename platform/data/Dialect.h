@@ -46,6 +46,14 @@ public:
 
     // Drops the table when it exists.
     virtual Statement dropTableIfExists(const QString& table) const;
+    // The mark of this program's output tables, set in the transaction that creates one: a
+    // later run replaces an existing output table only when it carries the mark, never a
+    // table of the user's that merely has the name and the columns. A database file carries
+    // one mark for the whole file, in its header (the table is not used). Without a way to
+    // mark, nothing is marked and nothing counts as marked.
+    virtual QList<Statement> markOutput(const QString& table) const { return {}; }
+    // True when the table (a database file: the file) carries the mark.
+    virtual bool isMarkedOutput(QSqlDatabase& db, const QString& table) const;
     // The statements that create the output table for the columns; the column names are
     // the output's (outNames, in column order).
     virtual QList<Statement> createOutputTable(const QString& table, const QList<Column>& columns,
@@ -93,6 +101,11 @@ public:
     QStringList systemDatabases() const override;
     QList<Column> columns(QSqlDatabase& db, const QString& table) const override;
     Statement dropTableIfExists(const QString& table) const override;
+    // An extended property of the table.
+    QList<Statement> markOutput(const QString& table) const override;
+    bool isMarkedOutput(QSqlDatabase& db, const QString& table) const override;
+    // The query giving the number of marks a table carries (one bound value: its quoted name).
+    QString markQuery() const;
     QList<Statement> createOutputTable(const QString& table, const QList<Column>& columns, const QStringList& outNames,
                                        const SourceTable& source) const override;
     QList<Statement> beforeInsert(const QString& table) const override;
@@ -120,6 +133,9 @@ public:
     QString databasesQuery() const override;
     QStringList systemDatabases() const override;
     QList<Column> columns(QSqlDatabase& db, const QString& table) const override;
+    // A comment on the table.
+    QList<Statement> markOutput(const QString& table) const override;
+    bool isMarkedOutput(QSqlDatabase& db, const QString& table) const override;
     int outputLength(const Column& column) const override;
     // Characters (code points).
     int textLength(const QString& text) const override;
@@ -139,6 +155,9 @@ public:
     QString quote(const QString& identifier) const override;
     QString userTablesQuery() const override;
     QList<Column> columns(QSqlDatabase& db, const QString& table) const override;
+    // The application id in the file's header, for the whole file.
+    QList<Statement> markOutput(const QString& table) const override;
+    bool isMarkedOutput(QSqlDatabase& db, const QString& table) const override;
     // One row per insert: the embedded engine runs one prepared statement again and again
     // faster than it prepares a statement of many rows.
     int rowsPerInsert(int) const override { return 1; }
@@ -157,6 +176,9 @@ public:
     QString quote(const QString& identifier) const override;
     QString userTablesQuery() const override { return QString(); }
     QList<Column> columns(QSqlDatabase& db, const QString& table) const override;
+    // Access files are only read: never an output.
+    QList<Statement> markOutput(const QString&) const override { return {}; }
+    bool isMarkedOutput(QSqlDatabase&, const QString&) const override { return false; }
 };
 
 } // namespace data

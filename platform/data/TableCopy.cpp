@@ -185,14 +185,16 @@ qint64 CopyTable(Connection& in, const QString& inTable, Connection& out, const 
     try {
         const QList<Column> existing = ExistingColumns(out, outTable);
         if (!existing.isEmpty()) {
-            if (!options.replaceExisting || !HasColumnNames(existing, outNames))
-                out.fail(QStringLiteral("The output table %1 exists and is no earlier output of the table %2; it is "
-                                        "left as it is")
+            if (!options.replaceExisting || !out.isMarkedOutput(outTable))
+                out.fail(QStringLiteral("The output table %1 exists and is no output of this program (it carries no "
+                                        "mark of one; tables written by earlier versions carry none either); it is "
+                                        "left as it is and the table %2 is not converted")
                              .arg(outTable, inTable));
             out.exec(d.dropTableIfExists(outTable));
         }
         for (const Statement& s : d.createOutputTable(outTable, columns, outNames, source))
             out.exec(s);
+        out.markOutput(outTable);
         inserting = true;
         for (const Statement& s : d.beforeInsert(outTable))
             out.exec(s);

@@ -23,9 +23,10 @@ struct CopyOptions {
     std::function<std::vector<std::function<QString(const QString&)>>(int count)> threadConversions;
     // The output name of a column; empty: the source name.
     std::function<QString(const QString&)> columnName;
-    // An output table of the same name is replaced only when it is an earlier output of this
-    // copy (the column names the copy gives, in order); any other table of that name fails
-    // the copy before anything is written. Without this, such a table fails the copy too.
+    // An output table of the same name is replaced only when it carries the mark of this
+    // program's outputs (Connection::isMarkedOutput), which every created output table gets;
+    // any other table of that name, whatever its columns, fails the copy before anything is
+    // written. Without this, such a table fails the copy too.
     bool replaceExisting = true;
 };
 

@@ -250,6 +250,26 @@ private slots:
         QVERIFY(!frmOutputSetting().isVisible());
     }
 
+    // A listed table with a line that is no item: start-up says so (the library counts the
+    // line) and goes on; the table loads with its other items.
+    void tableWithUnreadableLineIsToldAtStart()
+    {
+        ProgramFolderFixture fx;
+        fx.writeFile("Own.pct", QStringLiteral("TEZPCT 1\n1\t滑鼠\t鼠标\nthis line is no item\n1\t軟體\t软件\n").toUtf8());
+        fx.writeFile("PCTS.LST", "TEZLST 1\n1\tRegional.pct\n1\tOwn.pct\n");
+        ModalScript script;
+        script.answer(vbOK);
+        fx.start();
+        QVERIFY(!ProcessEnded());
+        QCOMPARE(script.unexpected(), 0);
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("词汇表 %1 中有 1 行无法读取，这些行将原样保留。").arg(fx.path("Own.pct"))});
+        QCOMPARE(script.asked().first().icon, vbExclamation);
+        QCOMPARE(script.asked().first().title, QStringLiteral("Velmora"));
+        QCOMPARE(glPCTCount, 2);
+        QVERIFY(frmDocConv().isVisible());
+    }
+
     void oversizedLogsAreTrimmed_data()
     {
         QTest::addColumn<QString>("name");

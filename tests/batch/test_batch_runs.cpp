@@ -4,6 +4,7 @@
 #include "batch/BatchRuns.h"
 #include "core/FileGrid.h"
 #include "batch/FileList.h"
+#include "common/SmallFileSystem.h"
 #include "common/TestMain.h"
 #include "core/BatchRunning.h"
 #include "core/Err.h"
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -107,25 +109,29 @@ private slots:
         QCOMPARE(f.read(QStringLiteral("s/index.htm")), original);
     }
 
-    // Rows whose route fails are failed and recorded; the rows around them are done and the
-    // run ends with its summary. Nothing partial is left behind.
+    // Rows whose route fails are failed and recorded with the reason in words; the rows around
+    // them are done and the run ends with its summary. Nothing partial is left behind.
     void failingRowsDoNotStopTheRun_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::newRow("input deleted after listing") << "deleted";
-        QTest::newRow("input is a folder") << "folder";
-        QTest::newRow("output folder is a file") << "outputFolderIsFile";
-        QTest::newRow("output folder read-only") << "readOnly";
-        QTest::newRow("output is a folder: the last write fails") << "outputIsFolder";
+        QTest::addColumn<QString>("reason"); // what the record says besides the input's name
+        QTest::newRow("input deleted after listing") << "deleted" << "cannot be read: No such file or directory";
+        QTest::newRow("input is a folder") << "folder" << "cannot be read: file to open is a directory";
+        QTest::newRow("output folder is a file") << "outputFolderIsFile" << "blocked cannot be made";
+        QTest::newRow("output on a read-only file system")
+            << "readOnly" << "failed: Read-only file system; TEZ_ERR_WRITE (-4): a file could not be written";
+        QTest::newRow("output is a folder: the last write fails") << "outputIsFolder" << "a folder stands there";
     }
     void failingRowsDoNotStopTheRun()
     {
         QFETCH(QString, failure);
+        QFETCH(QString, reason);
         RunFixture f;
         auto grid = MakeEmptyFileGrid();
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/a.txt"), Gb(QStringLiteral("软件"))), f.path(QStringLiteral("out/a.txt")), FileRowText);
         QString bad = f.makeFile(QStringLiteral("in/b.txt"), Gb(QStringLiteral("鼠标")));
         QString badOut = f.path(QStringLiteral("out/b.txt"));
+        std::optional<SmallFileSystem> readOnly;
         if (failure == QLatin1String("deleted")) {
             QFile::remove(bad);
         } else if (failure == QLatin1String("folder")) {
@@ -135,12 +141,14 @@ private slots:
         } else if (failure == QLatin1String("outputFolderIsFile")) {
             f.makeFile(QStringLiteral("blocked"));
             badOut = f.path(QStringLiteral("blocked/b.txt"));
+        } else if (readOnly.emplace().makeReadOnly()) {
+            // Root writes into any folder, not onto a read-only file system.
+            badOut = readOnly->path(QStringLiteral("b.txt"));
         } else {
-            if (::geteuid() == 0)
-                QSKIP("root writes into read-only folders");
             f.makeFolder(QStringLiteral("ro"));
             QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
             badOut = f.path(QStringLiteral("ro/b.txt"));
+            reason = QStringLiteral("failed: Permission denied; TEZ_ERR_WRITE (-4): a file could not be written");
         }
         AddRow(grid.get(), bad, badOut, FileRowText);
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/c.gif"), "GIF"), f.path(QStringLiteral("out/c.gif")), 0);
@@ -157,7 +165,11 @@ private slots:
         if (failure != QLatin1String("outputIsFolder"))
             QCOMPARE(f.read(badOut), QByteArray("<missing>"));
         QCOMPARE(f.errorRecords(QStringLiteral("ExecuteDocConv")), 1);
-        QVERIFY(f.errorLog().contains(ToSystemCodePage(bad)));
+        const QByteArray log = f.errorLog();
+        QVERIFY2(log.contains(ToSystemCodePage(bad)), log.constData());
+        QVERIFY2(log.contains(ToSystemCodePage(reason)), log.constData());
+        if (failure == QLatin1String("readOnly"))
+            QVERIFY2(log.contains(ToSystemCodePage(QStringLiteral("into ") + badOut)), log.constData());
         VerifyOneSummary(modal, "DOC文件转换");
         QVERIFY(!IsFormLoaded<DlgProgress>());
         QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -263,14 +275,14 @@ private slots:
         grid->setFixedRows(1);
         grid->resize(400, 200);
         grid->show();
-        // Size the grid so that rows 1 to 10 are the ones in view.
-        int height = 40;
+        // Size the grid so that rows 1 to 10 are the ones in view: grown a pixel at a time from
+        // nothing, it shows row 10 before row 11 whatever the font.
+        int height = 1;
         grid->resize(400, height);
-        while (!grid->RowIsVisible(10) || grid->RowIsVisible(11)) {
+        while (!grid->RowIsVisible(10)) {
             grid->resize(400, ++height);
             QVERIFY(height < 2000);
-            if (grid->RowIsVisible(11))
-                QSKIP("rows 1 to 10 cannot be shown alone at this font size");
+            QVERIFY2(!grid->RowIsVisible(11), "row 11 shows before row 10 does");
         }
         ModalScript modal;
         modal.answer(vbOK);

@@ -1,13 +1,104 @@
 #include "common/PgServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
+
+// The texts as the null-ended array of pointers that a new process is given.
+std::vector<char*> NullEnded(std::vector<QByteArray>& texts)
+{
+    std::vector<char*> pointers;
+    for (QByteArray& t : texts)
+        pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs a program (looked up in PATH) to its end with the extra environment entries ("NAME=value"),
+// collecting what it writes to its output (and to its errors, with errorsToo); false when it
+// cannot start, does not end within ms (it is killed then) or ends with another status than 0.
+// It is started with posix_spawn, not by forking this process: ThreadSanitizer cannot follow
+// the clone Qt's process class forks with.
+bool RunToEnd(const QString& program, const QStringList& args, const QStringList& environment, int ms,
+              QString* output, bool errorsToo)
+{
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& a : args)
+        words.push_back(a.toUtf8());
+    std::vector<QByteArray> entries;
+    for (char** e = environ; *e; ++e)
+        entries.emplace_back(*e);
+    for (const QString& e : environment)
+        entries.push_back(e.toUtf8());
+    std::vector<char*> argv = NullEnded(words);
+    std::vector<char*> envp = NullEnded(entries);
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    if (errorsToo)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    QByteArray bytes;
+    // Takes what the program wrote so far.
+    const auto readOutput = [&] {
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+            bytes.append(chunk, std::max<ssize_t>(got, 0));
+    };
+    const QDeadlineTimer deadline(ms);
+    bool late = false;
+    int status = 0;
+    bool reaped = spawned != 0;
+    // Until the program ends (a server it starts may keep the output open), or the time is up.
+    while (!reaped) {
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        ::poll(&readable, 1, 100);
+        readOutput();
+        reaped = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!reaped && deadline.hasExpired()) {
+            late = true;
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            reaped = true;
+        }
+    }
+    readOutput();
+    ::close(pipeFds[0]);
+    if (spawned != 0)
+        return false;
+    if (output)
+        *output = QString::fromUtf8(bytes);
+    return !late && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -32,14 +123,7 @@ bool PgServer::run(const QStringList& command, QString* output) const
         args = QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} + args;
         program = QStringLiteral("runuser");
     }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return false;
-    if (output)
-        *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return RunToEnd(program, args, {}, 60000, output, true);
 }
 
 bool PgServer::start()
@@ -54,7 +138,7 @@ bool PgServer::start()
     }
     if (geteuid() == 0) {
         // The server's user must own its folder.
-        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("nobody"), m_dir.path()});
+        RunToEnd(QStringLiteral("chown"), {QStringLiteral("nobody"), m_dir.path()}, {}, 60000, nullptr, true);
     }
     const QString pwfile = m_dir.filePath(QStringLiteral("pw"));
     {
@@ -99,19 +183,14 @@ void PgServer::kill()
 
 bool PgServer::psql(const QString& database, const QString& sql, QString* output) const
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), password());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral("psql"), {QStringLiteral("-h"), socketDir(), QStringLiteral("-p"), QString::number(port()),
-                                     QStringLiteral("-U"), user(), QStringLiteral("-d"), database,
-                                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-X"),
-                                     QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
-                                     QStringLiteral("-c"), sql});
-    if (!p.waitForFinished(30000))
-        return false;
+    QString out;
+    const bool ok = RunToEnd(QStringLiteral("psql"),
+                             {QStringLiteral("-h"), socketDir(), QStringLiteral("-p"), QString::number(port()),
+                              QStringLiteral("-U"), user(), QStringLiteral("-d"), database, QStringLiteral("-v"),
+                              QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-X"), QStringLiteral("-A"),
+                              QStringLiteral("-t"), QStringLiteral("-q"), QStringLiteral("-c"), sql},
+                             {QStringLiteral("PGPASSWORD=") + password()}, 30000, &out, false);
     if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return p.exitCode() == 0;
+        *output = out.trimmed();
+    return ok;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A real, small file system for tests of full disks: a 64 KiB tmpfs mounted on a temporary
-// folder (root only; mounted() is false where the test may not mount, and the test skips).
-// fill() takes every free block, so that the next write of any file fails with ENOSPC.
+// A real, small file system for tests of full disks and read-only ones: a 64 KiB tmpfs
+// mounted on a temporary folder (root only; mounted() is false where the test may not mount,
+// and the test skips). fill() takes every free block, so that the next write of any file fails
+// with ENOSPC.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,14 @@ public:
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
     bool mounted() const { return m_mounted; }
+    // Mounts the file system again read-only: every write into it fails with EROFS, whoever
+    // writes (root included).
+    bool makeReadOnly() const
+    {
+        return m_mounted
+            && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       "size=64k") == 0;
+    }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     // The names in the file system but the filler.
     QStringList names() const

@@ -15,6 +15,24 @@
 class LogTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+
+    // Writes through every writer: scheduleLine into a fresh schedule log (WriteTEXT), runLine
+    // into the run log (WriteLog, switched on), and an error record of procName with the
+    // description. Returns the schedule log's path.
+    QString writeEveryLog(const QString& scheduleLine, const QString& runLine, const QString& procName,
+                          const QString& description)
+    {
+        const QString path = dir.filePath("SchedLog.txt");
+        QFile::remove(path);
+        WriteTEXT(scheduleLine, path);
+        gbRunLog = true;
+        WriteLog(runLine);
+        gbRunLog = false;
+        Err().Set(53, description);
+        ErrorLogQuiet(procName);
+        return path;
+    }
+
 private slots:
     void init()
     {
@@ -165,15 +183,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, logged);
         QCOMPARE(LoggedText(text), logged);
-        const QString path = dir.filePath("SchedLog.txt");
-        QFile::remove(path);
         const QString huge = QStringLiteral("SchedConv:/") + QString(3'000'000, QChar(0x8F6F)) + QStringLiteral(".wsp, 18:00");
-        WriteTEXT(huge, path);
-        gbRunLog = true;
-        WriteLog(huge);
-        gbRunLog = false;
-        Err().Set(53, huge);
-        ErrorLogQuiet(huge);
+        const QString path = writeEveryLog(huge, huge, huge, huge);
         for (const QString& file : {path, gsLogFile, gsErrFile}) {
             const QString written = FromGB(ReadFileBytes(file));
             QVERIFY2(written.size() < 9000, qPrintable(file));
@@ -181,6 +192,44 @@ private slots:
             QVERIFY(written.contains(QStringLiteral("软软.wsp, 18:00")));
             QVERIFY(written.contains(QStringLiteral(" ...[2995926 characters left out]... ")));
         }
+    }
+
+    // A name holding control characters cannot break a record, forge a line of its own or
+    // steer the terminal that shows the log: each is written as a readable escape, in every
+    // log and every field of a record.
+    void controlCharactersEscapedInEveryLog_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("line break forging a line")
+            << QStringLiteral("/in/a.txt\r\n2026-01-01 10:00:00 => All rows converted")
+            << QStringLiteral("/in/a.txt\\r\\n2026-01-01 10:00:00 => All rows converted");
+        QTest::newRow("terminal escape clearing the screen") << QStringLiteral("/in/\x1b[2J\x1b[Hb.txt")
+                                                             << QStringLiteral("/in/\\x1b[2J\\x1b[Hb.txt");
+        QTest::newRow("bell, NUL and DEL") << QStringLiteral("a\x07z") + QChar(0) + QStringLiteral("\x7f.txt")
+                                           << QStringLiteral("a\\x07z\\x00\\x7f.txt");
+        QTest::newRow("C1 control sequence introducer") << QStringLiteral("a\u009B2Jb") << QStringLiteral("a\\x9b2Jb");
+        QTest::newRow("line separator and right-to-left override") << QStringLiteral("软件\u2028\u202Etxt.exe")
+                                                                   << QStringLiteral("软件\\u2028\\u202etxt.exe");
+        QTest::newRow("tab and Chinese stay") << QStringLiteral("鼠标\t滑鼠") << QStringLiteral("鼠标\t滑鼠");
+    }
+    void controlCharactersEscapedInEveryLog()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, logged);
+        QCOMPARE(LoggedText(name), logged);
+        const QString path = writeEveryLog(QStringLiteral("SchedConv:") + name, QStringLiteral("Document Opened:") + name,
+                                           QStringLiteral("ExecuteDocConv ") + name, name + QStringLiteral(": cannot be read"));
+        const QString schedule = FromGB(ReadFileBytes(path));
+        const QString run = FromGB(ReadFileBytes(gsLogFile));
+        const QString errors = FromGB(ReadFileBytes(gsErrFile));
+        QCOMPARE(schedule, QStringLiteral("SchedConv:") + logged + QStringLiteral("\r\n"));
+        QVERIFY(run.endsWith(QStringLiteral(" => Document Opened:") + logged + QStringLiteral("\r\n")));
+        QCOMPARE(run.count(QLatin1Char('\n')), 1);
+        const QStringList lines = errors.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[1], QStringLiteral("处理程序: (ExecuteDocConv ") + logged + QStringLiteral(")"));
+        QCOMPARE(lines[4], QStringLiteral("     ") + logged + QStringLiteral(": cannot be read"));
     }
 
     void missingLogIsNoError()

@@ -122,8 +122,7 @@ private slots:
         if (lines.filter("%SOURCE%").size() > 0) {
             const QString source = OpenableSource(fx);
             AdoConnection probe;
-            if (!ConnectADO(source, probe))
-                QSKIP(qPrintable("The data layer opens no saved connection yet: " + source));
+            QVERIFY2(ConnectADO(source, probe), qPrintable("the saved connection does not open: " + source));
             lines.replaceInStrings("%SOURCE%", source);
         }
         fx.writeFile("p.DBL", SideFile(lines));
@@ -173,8 +172,7 @@ private slots:
         fx.start();
         const QString source = OpenableSource(fx);
         FrmDBConv& db = frmDBConv();
-        if (!ConnectADO(source, db.mCnt))
-            QSKIP(qPrintable("The data layer opens no saved connection yet: " + source));
+        QVERIFY2(ConnectADO(source, db.mCnt), qPrintable("the saved connection does not open: " + source));
         db.mvDB = QStringLiteral("/DB.MDB");
         db.mvOutDB = QStringLiteral("/OUT.MDB");
         db.mcollTbl = TableEntries{{QString(), QStringLiteral("客户")}, {QString(), QStringLiteral("orders")}};

@@ -41,11 +41,15 @@ inline QStringList Sqlite(const QString& path, const QStringList& statements)
     return rows;
 }
 
+// The text of an error log.
+inline QString ErrorLogText(const QString& errFile)
+{
+    QFile f(errFile);
+    return f.open(QIODevice::ReadOnly) ? FromSystemCodePage(f.readAll()) : QString();
+}
+
 // The number of records in an error log.
 inline int ErrorRecords(const QString& errFile)
 {
-    QFile f(errFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return FromSystemCodePage(f.readAll()).count(QStringLiteral("处理程序: ("));
+    return ErrorLogText(errFile).count(QStringLiteral("处理程序: ("));
 }

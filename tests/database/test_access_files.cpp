@@ -233,11 +233,6 @@ QStringList OutputTables(const QString& file)
     return tables;
 }
 
-QString ErrorLogText()
-{
-    QFile errors(gsErrFile);
-    return errors.open(QIODevice::ReadOnly) ? FromSystemCodePage(errors.readAll()) : QString();
-}
 
 } // namespace
 
@@ -472,11 +467,46 @@ private slots:
         script.answer(vbOK);
         db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
         QCOMPARE(ErrorRecords(gsErrFile), 1);
-        const QString log = ErrorLogText();
+        const QString log = ErrorLogText(gsErrFile);
         QVERIFY2(log.contains(src) && log.contains(table) && log.contains(column), qPrintable(log));
         QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
         QVERIFY(!OutputTables(db.mvOutDB).contains(ConvertedOrSame(table)));
         QCOMPARE(fx.readFile("broken.mdb"), bytes);
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // The five bytes that the Western code page 1252 leaves without a character are text all
+    // the same in a real Western Jet 3 file (Access keeps and shows them): each is read as the
+    // control character of its number, as Windows reads it, and the table converts whole.
+    void westernJet3UndefinedBytesAreRead_data()
+    {
+        QTest::addColumn<char>("byte");
+        for (const char byte : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
+            QTest::newRow(qPrintable(QStringLiteral("0x%1").arg(static_cast<uchar>(byte), 0, 16))) << byte;
+    }
+
+    void westernJet3UndefinedBytesAreRead()
+    {
+        QFETCH(char, byte);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        QByteArray bytes = AccessFixtureBytes(QStringLiteral("testV1997.mdb"));
+        const qsizetype at = bytes.indexOf("hijklmnop"); // a text value of Table1
+        QVERIFY(at > 0 && bytes.indexOf("hijklmnop", at + 1) < 0);
+        bytes[at + 3] = byte;
+        fx.writeFile("western.mdb", bytes);
+        FrmDBConv& db = OpenSource(fx.path("western.mdb"));
+        QCOMPARE(ListedTables(db), (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        QCOMPARE(ErrorRecords(gsErrFile), 0);
+        QStringList columns;
+        const QList<QVariantList> rows = OutputRows(db.mvOutDB, QStringLiteral("Table1"), columns);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("hij") + QChar(static_cast<uchar>(byte)) + QStringLiteral("lmnop"));
         QCOMPARE(script.unexpected(), 0);
         fx.stop();
     }
@@ -511,7 +541,7 @@ private slots:
         data::IsolatedAccessFile::setSilenceLimit(data::IsolatedAccessFile::kDefaultSilenceLimit);
         QVERIFY(stopped > 0);
         QCOMPARE(ErrorRecords(gsErrFile), 1);
-        const QString log = ErrorLogText();
+        const QString log = ErrorLogText(gsErrFile);
         QVERIFY2(log.contains(src) && log.contains(QStringLiteral("no sign of life")), qPrintable(log));
         QVERIFY(db.lstTables->RowData(1) & kRowConverted);
         QCOMPARE(db.lstTables->TextMatrix(2, 0), QStringLiteral("."));

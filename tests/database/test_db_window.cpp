@@ -4,6 +4,7 @@
 // and the project's side file.
 #include "DbTestSupport.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/SmallFileSystem.h"
 #include "common/TestMain.h"
 
 #include "core/FileGrid.h"
@@ -206,6 +207,37 @@ private slots:
         fx.stop();
     }
 
+    // Two rows renamed to one output table: the later row fails, and the earlier one's output
+    // stays as it wrote it.
+    void laterRowNeverReplacesAnEarlierRowsOutput()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("src.mdb");
+        MakeSource(src);
+        FrmDBConv& db = OpenSource(src);
+        const int first = RowOfSource(db.lstTables, QStringLiteral("t"));
+        const int later = RowOfSource(db.lstTables, QStringLiteral("客户"));
+        QVERIFY(first > 0 && later > first);
+        db.lstTables->setRow(later);
+        script.answerDialog([](QDialog& d) {
+            d.findChild<QLineEdit*>("txtInput")->setText(QStringLiteral("t"));
+            d.findChild<QPushButton*>("cmdOK")->click();
+        });
+        db.MenuProc(QStringLiteral("IDM_EDIT_DIRSETTING"));
+        QCOMPARE(db.lstTables->TextMatrix(later, 3), db.lstTables->TextMatrix(first, 3));
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QVERIFY(db.lstTables->RowData(first) & kRowConverted);
+        QCOMPARE(db.lstTables->TextMatrix(later, 0), QStringLiteral("."));
+        QCOMPARE(Sqlite(db.mvOutDB, {"SELECT x FROM t"}), QStringList{"7"});
+        QCOMPARE(ErrorRecords(gsErrFile), 1);
+        QVERIFY(ErrorLogText(gsErrFile).contains(QStringLiteral("written by an earlier row of this run")));
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
     void projectSideFileRoundTrip()
     {
         ProgramFolderFixture fx;
@@ -340,10 +372,39 @@ private slots:
         QCOMPARE(Sqlite(out, {"SELECT x FROM t"}), QStringList{"9"});
         QCOMPARE(QDir(fx.folder()).entryList({".tezc-*"}, QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(ErrorRecords(gsErrFile), 0);
+        fx.stop();
+    }
 
-        // A file that is no output of this list stays as it is; the rows fail with a record.
-        QFile::remove(out);
-        Sqlite(out, {"CREATE TABLE t (mine TEXT)", "INSERT INTO t VALUES ('keep')"});
+    // Unattended, a file the program did not write stays as it is, whatever it holds; every row
+    // fails with a record of its own naming the file. An output of an earlier version, which
+    // carries no mark, counts as such a file.
+    void unattendedRunKeepsFilesItDidNotWrite_data()
+    {
+        QTest::addColumn<QStringList>("statements"); // run on the output of a first run, or on a new file
+        QTest::addColumn<bool>("fromOutput");
+        QTest::newRow("another table") << QStringList{"CREATE TABLE t (mine TEXT)", "INSERT INTO t VALUES ('keep')"}
+                                       << false;
+        QTest::newRow("only a view") << QStringList{"CREATE VIEW v AS SELECT 1", "PRAGMA user_version = 7"} << false;
+        QTest::newRow("the output's tables and columns, no mark")
+            << QStringList{"PRAGMA application_id = 0", "UPDATE t SET x = 70"} << true;
+    }
+    void unattendedRunKeepsFilesItDidNotWrite()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, fromOutput);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("src.mdb");
+        MakeSource(src);
+        FrmDBConv& db = OpenSource(src);
+        const QString out = fx.path("DBOUT.MDB");
+        if (fromOutput) {
+            script.answer(vbOK);
+            db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+            QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        }
+        Sqlite(out, statements);
         const QByteArray foreign = fx.readFile("DBOUT.MDB");
         {
             const UnattendedRun unattended;
@@ -352,9 +413,62 @@ private slots:
         }
         QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
         QCOMPARE(fx.readFile("DBOUT.MDB"), foreign);
-        QCOMPARE(ErrorRecords(gsErrFile), 1);
-        for (int r = 1; r < db.lstTables->Rows(); ++r)
+        QCOMPARE(ErrorRecords(gsErrFile), db.lstTables->Rows() - 1);
+        const QString log = ErrorLogText(gsErrFile);
+        for (int r = 1; r < db.lstTables->Rows(); ++r) {
             QCOMPARE(db.lstTables->TextMatrix(r, 0), QStringLiteral("."));
+            const QString record = QStringLiteral("The table %1 was not converted: the output file %2 exists")
+                                       .arg(db.lstTables->TextMatrix(r, 2), out);
+            QVERIFY2(log.contains(record), qPrintable(log));
+        }
+        QCOMPARE(QDir(fx.folder()).entryList({".tezc-*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // A run replacing an output file on a disk that fills up: the table the disk cannot hold
+    // fails with its reason, each table that went into the discarded copy fails with a record
+    // of its own saying so, and the earlier output and the disk are left as they were.
+    void fullDiskDiscardsTheCopyTableByTable()
+    {
+        SmallFileSystem fs;
+        SKIP_UNLESS_MOUNTED(fs);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("src.mdb");
+        Sqlite(src, {"CREATE TABLE a (v TEXT)", "INSERT INTO a VALUES ('软件')", "CREATE TABLE big (v TEXT)",
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                     "INSERT INTO big SELECT '软件' || i FROM n",
+                     "CREATE TABLE z (v TEXT)", "INSERT INTO z VALUES ('鼠标')"});
+        FrmDBConv& db = OpenSource(src);
+        const QString out = fs.path("DBOUT.MDB");
+        QFile earlier(out);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier output");
+        earlier.close();
+        db.mvOutDB = out;
+        db.ChangeOutDB(db.lstTables, db.mvOutDB);
+        script.answer(vbYes); // replace the existing output
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier output"));
+        QCOMPARE(fs.names(), QStringList{"DBOUT.MDB"});
+        const QString log = ErrorLogText(gsErrFile);
+        QCOMPARE(ErrorRecords(gsErrFile), 3);
+        for (int r = 1; r < db.lstTables->Rows(); ++r) {
+            QCOMPARE(db.lstTables->TextMatrix(r, 0), QStringLiteral("."));
+            if (getTableName(db.lstTables->TextMatrix(r, 2)) == QLatin1String("big"))
+                continue;
+            const QString record = QStringLiteral("The table %1 was converted into a new copy of %2, which was "
+                                                  "discarded (not every table could be converted)")
+                                       .arg(db.lstTables->TextMatrix(r, 2), out);
+            QVERIFY2(log.contains(record), qPrintable(log));
+        }
+        QVERIFY2(log.contains(QStringLiteral("full")), qPrintable(log));
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.unexpected(), 0);
         fx.stop();
     }
 

@@ -83,6 +83,25 @@ private slots:
         QCOMPARE(other[0].sql, QStringLiteral("CREATE TABLE [o] ([Name] nchar(10), [Note] nvarchar(20))"));
     }
 
+    // The mark of an output table: a property of the table in the schema it was created in,
+    // its names bound, and the query that finds it again by the table's quoted name.
+    void sqlServerOutputMark()
+    {
+        const SqlServerDialect d;
+        const QList<Statement> mark = d.markOutput(QStringLiteral("S2T]x'"));
+        QCOMPARE(mark.size(), 1);
+        QCOMPARE(mark[0].sql, QStringLiteral("DECLARE @schema sysname = OBJECT_SCHEMA_NAME(OBJECT_ID(?)); "
+                                             "EXEC sys.sp_addextendedproperty @name = N'tezdesk', "
+                                             "@value = N'tezdesk conversion output', @level0type = N'SCHEMA', "
+                                             "@level0name = @schema, @level1type = N'TABLE', @level1name = ?"));
+        QCOMPARE(mark[0].binds, (QVariantList{QStringLiteral("[S2T]]x']"), QStringLiteral("S2T]x'")}));
+        QCOMPARE(d.markQuery(), QStringLiteral("SELECT COUNT(*) FROM sys.extended_properties WHERE class = 1 AND "
+                                               "major_id = OBJECT_ID(?) AND minor_id = 0 AND name = N'tezdesk' AND "
+                                               "CONVERT(nvarchar(4000), value) = N'tezdesk conversion output'"));
+        // An Access file is only read: never marked.
+        QVERIFY(DialectFor(Engine::Access).markOutput(QStringLiteral("t")).isEmpty());
+    }
+
     // What reaches a SQL Server when rows are copied: exact numbers and fine fractions as text,
     // identity inserts switched on for the session and off again, rowversion never written.
     void sqlServerRowCopy()
@@ -199,6 +218,34 @@ private slots:
         QCOMPARE(back.password, QStringLiteral("a;User ID=x};b"));
         QCOMPARE(back.user, QStringLiteral("u"));
         QVERIFY(!ParseConnectionText(QStringLiteral("Data Source=x"), back));
+    }
+
+    // A password is masked where it stands as the password, and its characters elsewhere in a
+    // message stay as they are (a one-letter password once masked that letter everywhere).
+    void passwordsMaskedWhereTheyStand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("message of a server that stopped")
+            << "server closed the connection unexpectedly" << "server closed the connection unexpectedly";
+        QTest::newRow("the word without a value")
+            << "password authentication failed for user \"x\"" << "password authentication failed for user \"x\"";
+        QTest::newRow("ODBC braced, a doubled brace and a semicolon inside")
+            << "DRIVER={FreeTDS};UID=sa;PWD={x;y}}z};TDS_Version=7.4;"
+            << "DRIVER={FreeTDS};UID=sa;PWD=***;TDS_Version=7.4;";
+        QTest::newRow("connection text") << "Provider=PostgreSQL;Password=x;User ID=u"
+                                         << "Provider=PostgreSQL;Password=***;User ID=u";
+        QTest::newRow("blanks around the sign, last entry") << "uid=x; pwd = x" << "uid=x; pwd = ***";
+        QTest::newRow("connection options, quoted with an escaped quote")
+            << "host='/tmp' password='x\\'y' dbname='x'" << "host='/tmp' password=*** dbname='x'";
+        QTest::newRow("address") << "could not connect to postgresql://x:x@x/x" << "could not connect to postgresql://x:***@x/x";
+        QTest::newRow("a longer key that ends in one") << "OLDPWD=/home/x;PWDX=1" << "OLDPWD=/home/x;PWDX=1";
+    }
+    void passwordsMaskedWhereTheyStand()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(MaskPasswords(text), masked);
     }
 
     void tableName_data()

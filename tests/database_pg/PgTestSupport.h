@@ -31,7 +31,8 @@ inline int Records(const QString& errFile, QString* text = nullptr)
 // The database window set for a server source; the connection dialog, when it comes, is
 // filled as a user would (with "保存口令" ticked and saved when savePassword).
 inline FrmDBConv& PrepareSource(ModalScript& script, const PgServer& pg, const QString& database,
-                                const QString& password, bool savePassword = false)
+                                const QString& password, bool savePassword = false,
+                                const QString& user = PgServer::user())
 {
     FrmDBConv& db = frmDBConv();
     gbOutputSettingOK = true;
@@ -42,7 +43,7 @@ inline FrmDBConv& PrepareSource(ModalScript& script, const PgServer& pg, const Q
         dlg.cboServerType->setCurrentIndex(1);
         dlg.cboServer->setCurrentText(server);
         dlg.cboDB->setCurrentText(database);
-        dlg.txtUserID->setText(PgServer::user());
+        dlg.txtUserID->setText(user);
         dlg.txtPassword->setText(password);
         if (savePassword) {
             dlg.chkSavePassword->setChecked(true);

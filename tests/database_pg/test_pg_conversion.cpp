@@ -283,8 +283,9 @@ private slots:
         fx.stop();
     }
 
-    // An output table that is no earlier output of its source stays as it is; one that is, is
-    // replaced, also again and again in the source database itself.
+    // An output table the program did not write stays as it is, also one of the output's name
+    // and columns (a user's, or one of an earlier version, which carries no mark); the
+    // program's own outputs are replaced, also again and again in the source database itself.
     void onlyEarlierOutputsAreReplaced()
     {
         QVERIFY(m_pg.psql("postgres", "CREATE DATABASE rule"));
@@ -307,12 +308,13 @@ private slots:
         QVERIFY(m_pg.psql("ruleout", "SELECT mine FROM \"S2Ta\"", &out));
         QCOMPARE(out, QStringLiteral("keep"));
         QVERIFY(m_pg.psql("ruleout", "SELECT v FROM \"S2Tb\"", &out));
-        QCOMPARE(out, QStringLiteral("滑鼠"));
+        QCOMPARE(out, QStringLiteral("old"));
         QCOMPARE(db.lstTables->TextMatrix(RowOf(db.lstTables, "a"), 0), QStringLiteral("."));
+        QCOMPARE(db.lstTables->TextMatrix(RowOf(db.lstTables, "b"), 0), QStringLiteral("."));
         QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
         QString log;
-        QCOMPARE(Records(gsErrFile, &log), 1);
-        QVERIFY(log.contains(QStringLiteral("S2Ta")));
+        QCOMPARE(Records(gsErrFile, &log), 2);
+        QVERIFY(log.contains(QStringLiteral("S2Ta")) && log.contains(QStringLiteral("S2Tb")));
 
         db.mvOutDB = QStringLiteral("rule");
         db.ChangeOutDB(db.lstTables, db.mvOutDB);
@@ -324,12 +326,12 @@ private slots:
         }
         QVERIFY(m_pg.psql("rule", "SELECT v FROM \"S2Ta\"", &out));
         QCOMPARE(out, QStringLiteral("軟體"));
-        QCOMPARE(Records(gsErrFile), 1);
+        QCOMPARE(Records(gsErrFile), 2);
         fx.stop();
     }
 
-    // Unattended, a project whose password cannot be found fails its rows and writes nothing,
-    // also into a database the user had open.
+    // Unattended, a project whose password cannot be found fails its rows, each with a record
+    // of its own, and writes nothing, also into a database the user had open.
     void unattendedWithoutPasswordWritesNothing()
     {
         QVERIFY(m_pg.psql("postgres", "CREATE DATABASE mine"));
@@ -358,21 +360,31 @@ private slots:
         QVERIFY(m_pg.psql("sched", "SELECT count(*) FROM pg_class WHERE relname LIKE 'S2T%'", &out));
         QCOMPARE(out, QStringLiteral("0"));
         QString log;
-        QCOMPARE(Records(gsErrFile, &log), 1);
+        QCOMPARE(Records(gsErrFile, &log), 2);
         QVERIFY(log.contains(QStringLiteral("ConnectADO")));
+        QVERIFY2(log.contains(QStringLiteral("The table sched.own was not converted: its source database could not be "
+                                             "opened")),
+                 qPrintable(log));
         fx.stop();
     }
 
-    // Run last: it kills the server.
+    // Run last: it kills the server. The table being copied fails with the server's message
+    // whole (the login's one-letter password once masked that letter in it everywhere), and
+    // the table the run no longer reached fails with a record of its own saying why.
     void zz_serverKilledMidTable()
     {
         QVERIFY(m_pg.psql("postgres", "CREATE DATABASE big"));
-        QVERIFY(m_pg.psql("big", "CREATE TABLE rows AS SELECT g AS id, '软件' || g AS name FROM generate_series(1, 5000) g"));
+        QVERIFY(m_pg.psql("postgres", "CREATE ROLE e LOGIN SUPERUSER PASSWORD 'e'"));
+        QVERIFY(m_pg.psql("big", "CREATE TABLE rows AS SELECT g AS id, '软件' || g AS name FROM generate_series(1, 5000) g;"
+                                 "CREATE TABLE z (v text); INSERT INTO z VALUES ('软件')"));
         ProgramFolderFixture fx;
         ModalScript script;
         fx.start();
-        FrmDBConv& db = OpenSource(script, m_pg, QStringLiteral("big"));
-        QCOMPARE(db.lstTables->Rows(), 2);
+        FrmDBConv& db = PrepareSource(script, m_pg, QStringLiteral("big"), QStringLiteral("e"), false,
+                                      QStringLiteral("e"));
+        db.MenuProc(QStringLiteral("IDM_FILE_OPEN"));
+        QCOMPARE(db.lstTables->Rows(), 3);
+        QCOMPARE(getTableName(db.lstTables->TextMatrix(2, 2)), QStringLiteral("z"));
         bool killed = false;
         data::SetCopyBatchObserver([&](qint64) {
             if (!killed) {
@@ -383,13 +395,24 @@ private slots:
         db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
         data::SetCopyBatchObserver({});
         QVERIFY(killed);
-        QVERIFY(!(db.lstTables->RowData(1) & kRowConverted));
         QVERIFY(db.lstTables->Redraw());
-        QCOMPARE(db.lstTables->TextMatrix(1, 0), QStringLiteral("."));
+        for (int r = 1; r < db.lstTables->Rows(); ++r) {
+            QVERIFY(!(db.lstTables->RowData(r) & kRowConverted));
+            QCOMPARE(db.lstTables->TextMatrix(r, 0), QStringLiteral("."));
+        }
         QString log;
-        QCOMPARE(Records(gsErrFile, &log), 1);
+        QCOMPARE(Records(gsErrFile, &log), 2);
         QVERIFY(log.contains(QStringLiteral("Utility_ConvSQLTable")));
-        QVERIFY(!log.contains(PgServer::password()));
+        QVERIFY2(!log.contains(QStringLiteral("***")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("The table big.z was not converted: the run ended when the database "
+                                             "stopped answering after the table rows failed")),
+                 qPrintable(log));
+        QFile runLog(gsLogFile);
+        QVERIFY(runLog.open(QIODevice::ReadOnly));
+        const QString lines = FromSystemCodePage(runLog.readAll());
+        QVERIFY2(lines.contains(QStringLiteral("SQLConv:rows-S2Trows failed: "))
+                     && lines.contains(QStringLiteral("=> The table big.z was not converted")),
+                 qPrintable(lines));
         QVERIFY(script.messages().isEmpty()); // no summary after a failed run
         // The table was rolled back: the output database holds no part of it.
         QVERIFY(m_pg.restart());

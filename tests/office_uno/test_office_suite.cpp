@@ -20,8 +20,11 @@
 #include <csignal>
 #include <sched.h>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -285,18 +288,39 @@ private slots:
     }
 
     // A call that hangs past its limit ends the office and fails; the next load starts a
-    // fresh office.
+    // fresh office. The office hangs for sure: it is stopped. Should the limit not end it, the
+    // office is let go on after a minute, the call returns and the test fails.
     void hangingCallEndsTheOffice()
     {
         const QString rtf = writeRtf(QStringLiteral("hang.rtf"), FiveTexts());
         const long pid = m_suite->ProcessId();
-        m_suite->SetCallTimeout(std::chrono::milliseconds(1));
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        std::mutex lock;
+        std::condition_variable ended;
+        bool failed = false;
+        std::thread letGo([&] {
+            std::unique_lock hold(lock);
+            if (!ended.wait_for(hold, std::chrono::minutes(1), [&] { return failed; }))
+                ::kill(pid_t(pid), SIGCONT);
+        });
+        const auto stopLettingGo = [&] {
+            {
+                const std::lock_guard hold(lock);
+                failed = true;
+            }
+            ended.notify_one();
+            letGo.join();
+        };
+        m_suite->SetCallTimeout(std::chrono::seconds(1));
         try {
             m_suite->Load(rtf, DocumentKind::Text);
             m_suite->SetCallTimeout(std::chrono::minutes(2));
-            QSKIP("the office answered within a millisecond");
+            stopLettingGo();
+            QFAIL("a call to an office that does not answer returned");
         } catch (const OfficeError& e) {
             m_suite->SetCallTimeout(std::chrono::minutes(2));
+            stopLettingGo();
             QVERIFY2(e.failure() == OfficeFailure::TimedOut, qPrintable(e.message()));
         }
         QVERIFY(!m_suite->IsRunning());
@@ -359,15 +383,17 @@ private slots:
         const QStringList left = QDir(kSocketFolder).entryList(
             {SocketPrefix() + office::OwnPipePrefix() + QString::number(helperPid) + QStringLiteral("-*")}, QDir::System);
         QCOMPARE(left.size(), 1);
-        // A process the office started may hold its pipe a moment longer; while something listens
-        // there, or another process has taken the helper's number, the socket is rightly kept.
+        // A process the office started may hold its pipe a moment longer, not ten seconds: one
+        // that still listens there then is the office outliving the program. While another
+        // process has taken the helper's number, the socket is rightly kept.
         const QString socket = QDir(kSocketFolder).filePath(left.first());
         QElapsedTimer waited;
         waited.start();
         while ((Listened(socket) || ::kill(pid_t(helperPid), 0) == 0) && waited.elapsed() < 10000)
             QThread::msleep(100);
-        if (Listened(socket) || ::kill(pid_t(helperPid), 0) == 0)
-            QSKIP("the crashed helper's socket is still listened on, or its number was taken again");
+        QVERIFY2(!Listened(socket), "a process of the crashed program's office still listens on its pipe");
+        if (::kill(pid_t(helperPid), 0) == 0)
+            QSKIP("another process took the crashed helper's number: its socket is rightly kept");
         office::OfficeSuite next(settings(QStringLiteral("next-profile")));
         next.Start();
         QVERIFY(!QFileInfo::exists(QDir(kSocketFolder).filePath(left.first())));

@@ -355,6 +355,81 @@ private slots:
         QCOMPARE(readAll(lib.path("out.txt")), big5("軟體"));
     }
 
+    // Why the last file conversion on a statement could not read or write a file, in the
+    // system's error number; 0 after any other outcome. Each case follows a failure of its
+    // own, which it must not inherit.
+    void fileErrorSaysWhy_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("rtf");
+        QTest::addColumn<bool>("whole"); // the conversion of the file at once, not in chunks
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<int>("error");
+        QTest::newRow("converted") << "in.txt" << "out.txt" << false << false << 0 << 0;
+        QTest::newRow("output folder missing") << "in.txt" << "none/out.txt" << false << false << int(TEZ_ERR_WRITE) << ENOENT;
+        QTest::newRow("output folder missing, whole file") << "in.txt" << "none/out.txt" << false << true
+                                                           << int(TEZ_ERR_WRITE) << ENOENT;
+        QTest::newRow("output is a folder") << "in.txt" << "folder" << false << false << int(TEZ_ERR_WRITE) << EISDIR;
+        QTest::newRow("input missing") << "missing.txt" << "out.txt" << false << false << int(TEZ_ERR_OPEN) << ENOENT;
+        QTest::newRow("input is a folder") << "folder" << "out.txt" << false << false << int(TEZ_ERR_OPEN) << EISDIR;
+        QTest::newRow("input is a folder, whole file") << "folder" << "out.txt" << false << true << int(TEZ_ERR_OPEN) << EISDIR;
+        QTest::newRow("output is the input") << "in.txt" << "in.txt" << false << false << int(TEZ_ERR_SAMEFILE) << 0;
+        QTest::newRow("RTF output folder missing") << "in.rtf" << "none/out.rtf" << true << false << int(TEZ_ERR_WRITE) << ENOENT;
+        QTest::newRow("RTF input missing") << "missing.rtf" << "out.rtf" << true << false << int(TEZ_ERR_OPEN) << ENOENT;
+        QTest::newRow("RTF that is none") << "in.txt" << "out.rtf" << true << false << int(TEZ_ERR_FORMAT) << 0;
+    }
+    void fileErrorSaysWhy()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(bool, rtf);
+        QFETCH(bool, whole);
+        QFETCH(int, rc);
+        QFETCH(int, error);
+        Library lib;
+        WriteFileBytes(lib.path("in.txt"), gb("软件"));
+        WriteFileBytes(lib.path("in.rtf"), QByteArray("{\\rtf1\\ansi\\ansicpg936 ") + gb("软件") + "}");
+        QVERIFY(QDir(lib.folder()).mkdir("folder"));
+        const QByteArray missing = gb(lib.path("none/earlier.txt"));
+        QCOMPARE(_TezFileConversion(lib.stmt, gb(lib.path("in.txt")).constData(), missing.constData(), 3, 1, 0),
+                 int32_t(TEZ_ERR_WRITE));
+        if (whole)
+            qputenv("TEZC_FILE_WHOLE", "1");
+        const QByteArray in = gb(lib.path(input)), out = gb(lib.path(output));
+        const int32_t result = rtf ? _ConvertStringForRTFFileEx(lib.stmt, in.constData(), out.constData(), 0, 1)
+                                   : _TezFileConversion(lib.stmt, in.constData(), out.constData(), 3, 1, 0);
+        qunsetenv("TEZC_FILE_WHOLE");
+        QCOMPARE(result, int32_t(rc));
+        int32_t got = -1;
+        QCOMPARE(_TezGetFileError(lib.stmt, &got), 0);
+        QCOMPARE(got, int32_t(error));
+    }
+
+    // A clone keeps the reason of its own last conversion; a new output that is there
+    // already is not written over.
+    void fileErrorIsTheStatementsOwn()
+    {
+        Library lib;
+        WriteFileBytes(lib.path("in.txt"), gb("软件"));
+        WriteFileBytes(lib.path("taken.txt"), "someone's");
+        int32_t clone = 0;
+        QCOMPARE(_TezCloneStmt(lib.stmt, &clone), 0);
+        QCOMPARE(_TezSetFileOutput(clone, TEZ_OUTPUT_NEW), 0);
+        const QByteArray in = gb(lib.path("in.txt"));
+        QCOMPARE(_TezFileConversion(clone, in.constData(), gb(lib.path("taken.txt")).constData(), 3, 1, 0),
+                 int32_t(TEZ_ERR_WRITE));
+        QCOMPARE(_TezFileConversion(lib.stmt, in.constData(), gb(lib.path("out.txt")).constData(), 3, 1, 0), 0);
+        int32_t ofClone = 0, ofStatement = -1;
+        QCOMPARE(_TezGetFileError(clone, &ofClone), 0);
+        QCOMPARE(_TezGetFileError(lib.stmt, &ofStatement), 0);
+        QCOMPARE(ofClone, int32_t(EEXIST));
+        QCOMPARE(ofStatement, 0);
+        QCOMPARE(readAll(lib.path("taken.txt")), QByteArray("someone's"));
+        QCOMPARE(_TezGetFileError(0, &ofClone), int32_t(TEZ_ERR_HANDLE));
+        QCOMPARE(_TezGetFileError(clone, nullptr), int32_t(TEZ_ERR_ARG));
+    }
+
     // A backslash is a character of a file name: "x\\y.txt" is a file of the folder, not y.txt in x.
     void backslashIsPartOfTheName_data()
     {

@@ -4,7 +4,6 @@
 #include "common/TestMain.h"
 #include "test_phrase_mgr_fixture.h"
 
-#include "core/UnreadableLines.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
 
@@ -12,18 +11,14 @@
 #include <QTest>
 
 namespace {
-// While alive, the library is taken to report n unreadable lines for every table.
-class UnreadableLinesReported {
-public:
-    explicit UnreadableLinesReported(int32_t n) : m_saved(UnreadableLineCount())
-    {
-        UnreadableLineCount() = [n](int32_t) { return n; };
-    }
-    ~UnreadableLinesReported() { UnreadableLineCount() = m_saved; }
-
-private:
-    std::function<int32_t(int32_t)> m_saved;
-};
+// Appends lines that are no table item to a table file.
+void AppendUnreadableLines(const QString& path, int lines)
+{
+    QByteArray bytes = ReadFileBytes(path);
+    for (int i = 0; i < lines; ++i)
+        bytes += "no item here\n";
+    WriteFileBytes(path, bytes);
+}
 } // namespace
 
 class TestTableFiles : public QObject {
@@ -33,7 +28,9 @@ private slots:
     {
         PhraseMgrFixture f({{"a.pct", NumberedItems(1)}});
         f.writeTable({"b.pct", NumberedItems(2)});
-        UnreadableLinesReported three(3);
+        // a.pct is loaded already: its lines are counted when leaving loads it again.
+        AppendUnreadableLines(f.pathOf("a.pct"), 3);
+        AppendUnreadableLines(f.pathOf("b.pct"), 3);
         ModalScript script;
         script.answerFile(f.pathOf("b.pct")).answer(vbOK).answer(vbNo);
         f.mgr().MenuProc(QStringLiteral("IDM_FILE_OPEN"));
@@ -68,9 +65,9 @@ private slots:
         QCOMPARE(script.asked().first().title, QStringLiteral("词汇管理"));
         int32_t libraryCount = 0;
         _TezGetPCTNum(ghStmt, &libraryCount);
+        // The table whose save failed stays loaded with its change, in the library and here.
         QCOMPARE(glPCTCount, libraryCount);
-        if (glPCTCount == 0)
-            QSKIP("the library lets a table go when its save fails");
+        QCOMPARE(glPCTCount, 1);
         QCOMPARE(script.messages().first(),
                  QStringLiteral("无法保存词汇表：\n%1\n改动仍保留，下次离开词汇管理或退出时将再次保存。").arg(f.pathOf("a.pct")));
         QCOMPARE(ghPCT[0], h);

@@ -162,6 +162,11 @@ TEZC_API int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoin
 // text is converted; the output declares the target's code page and charsets.
 TEZC_API int32_t _ConvertStringForRTFFileEx(int32_t hStmt, const char* in, const char* out,
                                             int32_t mode, int32_t flags);
+// Why the statement's last file or RTF conversion failed, in the system's words: *error = the
+// system's error number (errno) when it returned -3 (the input could not be read) or -4 (the
+// output could not be written) and the system gave one; 0 after any other outcome. Clones
+// keep their own.
+TEZC_API int32_t _TezGetFileError(int32_t hStmt, int32_t* error);
 
 // Phrase search: items whose Traditional or Simplified term contains the term, over all
 // loaded tables in priority order. A result stays unchanged until the next search.

@@ -3,6 +3,7 @@
 
 #include "Convert.h"
 #include "FileConvert.h"
+#include "FileIo.h"
 #include "Objects.h"
 #include "Rtf.h"
 #include "Text8.h"
@@ -842,6 +843,20 @@ TEZC_API int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n) {
 
 // ---- files ----
 
+extern "C++" namespace {
+
+// Runs a file conversion on st and keeps on st the system's reason when it could not read or
+// write a file.
+template <typename F>
+int32_t keepingFileError(Stmt& st, F&& convert) {
+    threadFileError() = 0;
+    const int32_t rc = convert();
+    st.fileError = rc == TEZ_ERR_OPEN || rc == TEZ_ERR_WRITE ? threadFileError() : 0;
+    return rc;
+}
+
+}  // namespace
+
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32_t type,
                                     int32_t phraseMode, int32_t flag) {
     return _TezFileConversionEx(hStmt, in, out, type, phraseMode, flag, 0);
@@ -853,14 +868,17 @@ TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char*
         if (!st) return TEZ_ERR_HANDLE;
         // What a conversion that does not end with 0 noted is no output's.
         st->lostChars.clear();
-        if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 || (options & ~TEZ_FILE_UTF8_TO_TARGET) != 0)
-            return TEZ_ERR_ARG;
-        std::string inPath, outPath;
-        if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
-            return TEZ_ERR_ARG;
         int32_t rc = TEZ_ERR_INTERNAL;
         try {
-            rc = convertFile(*st, inPath, outPath, type, phraseMode, flag, options);
+            rc = keepingFileError(*st, [&]() -> int32_t {
+                if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 ||
+                    (options & ~TEZ_FILE_UTF8_TO_TARGET) != 0)
+                    return TEZ_ERR_ARG;
+                std::string inPath, outPath;
+                if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
+                    return TEZ_ERR_ARG;
+                return convertFile(*st, inPath, outPath, type, phraseMode, flag, options);
+            });
         } catch (...) {
             st->lostChars.clear();
             throw;
@@ -895,11 +913,22 @@ TEZC_API int32_t _ConvertStringForRTFFileEx(int32_t hStmt, const char* in, const
                                             int32_t flags) {
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         if (!st) return TEZ_ERR_HANDLE;
-        if (mode < 0 || mode > 3) return TEZ_ERR_ARG;
-        std::string inPath, outPath;
-        if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
-            return TEZ_ERR_ARG;
-        return convertRtfFile(*st, inPath, outPath, mode, flags);
+        return keepingFileError(*st, [&]() -> int32_t {
+            if (mode < 0 || mode > 3) return TEZ_ERR_ARG;
+            std::string inPath, outPath;
+            if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
+                return TEZ_ERR_ARG;
+            return convertRtfFile(*st, inPath, outPath, mode, flags);
+        });
+    });
+}
+
+TEZC_API int32_t _TezGetFileError(int32_t hStmt, int32_t* error) {
+    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
+        if (!st) return TEZ_ERR_HANDLE;
+        if (!error) return TEZ_ERR_ARG;
+        *error = st->fileError;
+        return TEZ_OK;
     });
 }
 

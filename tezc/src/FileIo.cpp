@@ -14,6 +14,11 @@
 
 namespace tezc {
 
+int& threadFileError() {
+    thread_local int error = 0;
+    return error;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -49,32 +54,48 @@ bool unchangedSince(int fd, const std::string& path, const FileMark& mark) {
 
 bool readFile(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        noteFileError();
+        return false;
+    }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        if (!known) noteFileError();
+        else if (S_ISDIR(st.st_mode)) threadFileError() = EISDIR;
         ::close(fd);
         return false;
     }
     const FileMark mark = markFrom(st);
     out.resize(static_cast<size_t>(st.st_size));
+    // A read error fails the read: what was read before it is not the file.
+    bool readError = false;
     size_t got = 0;
     while (got < out.size()) {
         ssize_t r = ::read(fd, out.data() + got, out.size() - got);
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            noteFileError();
+            readError = true;
+        }
         if (r <= 0) break;
         got += static_cast<size_t>(r);
     }
     // The file may have changed size meanwhile: read whatever is there.
     out.resize(got);
     char extra[65536];
-    for (;;) {
+    while (!readError) {
         ssize_t r = ::read(fd, extra, sizeof extra);
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            noteFileError();
+            readError = true;
+        }
         if (r <= 0) break;
         out.append(extra, static_cast<size_t>(r));
     }
     // A file rewritten while it was read gives a text that is neither the old nor the new.
-    const bool unchanged = unchangedSince(fd, path, mark);
+    const bool unchanged = !readError && unchangedSince(fd, path, mark);
     ::close(fd);
     return unchanged;
 }
@@ -112,20 +133,33 @@ mode_t outputMode(const std::string& path) {
 bool writeFileAtomic(const std::string& path, std::string_view data, bool flush) {
     std::string tmpl = joinPath(folderOf(path), ".tezc-XXXXXX");
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        noteFileError();
+        return false;
+    }
     bool ok = true;
     size_t done = 0;
     while (ok && done < data.size()) {
         ssize_t w = ::write(fd, data.data() + done, data.size() - done);
         if (w < 0 && errno == EINTR) continue;
+        if (w < 0) noteFileError();
         if (w <= 0) ok = false;
         else done += static_cast<size_t>(w);
     }
     // Keep the permissions of a file being replaced; new files get the usual 0666 - umask.
     ::fchmod(fd, outputMode(path));
-    if (ok && flush && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
+    if (ok && flush && ::fsync(fd) != 0) {
+        noteFileError();
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        noteFileError();
+        ok = false;
+    }
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        noteFileError();
+        ok = false;
+    }
     if (!ok) ::unlink(tmpl.c_str());
     return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // File helpers: whole-file read, reads at offsets, atomic write (temporary file in the same
 // folder, then rename), and same-file check.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,13 @@
 #include <sys/types.h>
 
 namespace tezc {
+
+// The system's error number (errno) of the file operation that failed last in this thread's
+// file conversion: 0 until one fails. A conversion entry clears it before it starts and keeps
+// it on its statement afterwards (_TezGetFileError).
+int& threadFileError();
+// Keeps errno as the reason of the file operation that just failed.
+inline void noteFileError() { threadFileError() = errno; }
 
 // The folder part of a path ("." when it has none) and a name joined to a folder.
 std::string folderOf(const std::string& path);

@@ -32,6 +32,7 @@ constexpr size_t kHtmlProbeUnits = 65536;
 class InputFile {
 public:
     explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) noteFileError();
         struct stat st {};
         if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
             left_ = static_cast<uint64_t>(st.st_size);
@@ -57,7 +58,11 @@ public:
         while (got < n) {
             const ssize_t r = ::read(fd_, buf.data() + have + got, n - got);
             if (r < 0 && errno == EINTR) continue;
-            if (r < 0) { failed_ = true; break; }
+            if (r < 0) {
+                noteFileError();
+                failed_ = true;
+                break;
+            }
             if (r == 0) { end_ = true; break; }
             got += static_cast<size_t>(r);
         }
@@ -116,6 +121,7 @@ public:
             block.resize(static_cast<size_t>(std::min<uint64_t>(to - from, 1 << 20)));
             const ssize_t r = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(from));
             if (r < 0 && errno == EINTR) continue;
+            if (r < 0) noteFileError();
             if (r <= 0 || !f(std::string_view(block.data(), static_cast<size_t>(r)))) return false;
             from += static_cast<uint64_t>(r);
         }
@@ -133,6 +139,7 @@ public:
         while (!failed_ && done < data.size()) {
             const ssize_t w = ::write(fd_, data.data() + done, data.size() - done);
             if (w < 0 && errno == EINTR) continue;
+            if (w < 0) noteFileError();
             if (w <= 0) failed_ = true;
             else done += static_cast<size_t>(w);
         }
@@ -144,9 +151,17 @@ public:
         // Keep the permissions of a file being replaced; new files get 0666 - umask.
         ::fchmod(fd_, new_ ? newFileMode() : outputMode(path_));
         bool good = !flush_ || ::fsync(fd_) == 0;
-        good = ::close(fd_) == 0 && good;
+        if (!good) noteFileError();
+        if (::close(fd_) != 0 && good) {
+            noteFileError();
+            good = false;
+        }
         fd_ = -2;
-        if (good && (new_ || ::rename(tmp_.c_str(), path_.c_str()) == 0)) {
+        if (good && !new_ && ::rename(tmp_.c_str(), path_.c_str()) != 0) {
+            noteFileError();
+            good = false;
+        }
+        if (good) {
             committed_ = true;
             return true;
         }
@@ -160,6 +175,7 @@ private:
     void open() {
         fd_ = new_ ? ::open(tmp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
                    : ::mkostemp(tmp_.data(), O_CLOEXEC);
+        if (fd_ < 0) noteFileError();
     }
     // Makes the file and writes the held bytes into it.
     void release() {

@@ -184,9 +184,20 @@ struct Stmt : Object {
     // Whether file conversions write their output as a new file that the caller makes
     // durable and moves into place (TEZ_OUTPUT_NEW), instead of replacing it safely.
     bool outputIsNew = false;
+    // The system's error number of the last file or RTF conversion when it could not read or
+    // write a file; 0 after any other outcome.
+    int32_t fileError = 0;
     // The characters the last file conversion wrote as "?" (_TezGetLostCharNum).
     LostChars lostChars;
 };
+
+// The registry's lock. The lock benchmark (bench/registry_lock_bench) builds the library once
+// more with std::shared_mutex in its place (TEZC_REGISTRY_SHARED_MUTEX) to compare the two.
+#if defined(TEZC_REGISTRY_SHARED_MUTEX)
+using RegistryMutex = std::shared_mutex;
+#else
+using RegistryMutex = ReadMostlyMutex;
+#endif
 
 // Handle registry. Conversions and fetches hold its lock shared (with their statement's own
 // lock): handles, tables and vocabulary lists stay as they are while they run. Every other
@@ -194,7 +205,7 @@ struct Stmt : Object {
 class Registry {
 public:
     static Registry& instance();
-    ReadMostlyMutex& mutex() { return mutex_; }
+    RegistryMutex& mutex() { return mutex_; }
     int32_t add(std::shared_ptr<Object> obj);
     void remove(int32_t handle);
     template <typename T>
@@ -209,7 +220,7 @@ public:
     void touch() { ++generation_; }
 
 private:
-    ReadMostlyMutex mutex_;
+    RegistryMutex mutex_;
     std::unordered_map<int32_t, std::shared_ptr<Object>> objects_;
     int32_t next_ = 0x1000;
     uint64_t generation_ = 1;

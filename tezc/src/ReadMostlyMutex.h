@@ -28,11 +28,14 @@ public:
     }
     void unlock_shared() { slotOfThisThread().fetch_sub(1, std::memory_order_release); }
 
+    // The writer's store of writing_ and its loads of the counters, like a reader's increment
+    // and its load of writing_, are all sequentially consistent: of a writer and a reader that
+    // come at once, at least one sees the other (with acquire loads here both could miss).
     void lock() {
         writer_.lock();
         writing_.store(true, std::memory_order_seq_cst);
         for (Slot& slot : slots_)
-            for (unsigned spins = 0; slot.readers.load(std::memory_order_acquire) != 0; ++spins) backOff(spins);
+            for (unsigned spins = 0; slot.readers.load(std::memory_order_seq_cst) != 0; ++spins) backOff(spins);
     }
     void unlock() {
         writing_.store(false, std::memory_order_release);
