@@ -70,8 +70,7 @@ QString LostCharactersDescription(const QString& file, const LostCharacters& los
 void LogLostCharacters(const QString& procName, const QString& file, const LostCharacters& lost, const QString& input)
 {
     const QString description = LostCharactersDescription(file, lost, input);
-    if (!gsLogFile.isEmpty())
-        WriteTEXT(TimeStamped(description), gsLogFile);
+    WriteRunLogLine(description);
     Err().Set(errPathFileAccess, description);
     ErrorLogQuiet(procName);
     Err().Clear();
