@@ -4,6 +4,8 @@
 // and which for the files it writes; the program counts them itself where it encodes 8-bit
 // text (the instant window's save). Either way they are named to the user, never lost without
 // a word.
+#include "TezCodes.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,10 +15,9 @@ struct LostCharacters {
     struct Character {
         char32_t codePoint = 0; // a lone surrogate's unit for half a pair
         int line = 0;           // 1-based, in the file as written
-        bool operator==(const Character&) const = default;
     };
-    // How many are named with their line.
-    static constexpr int kNamed = 5;
+    // How many are named with their line (as many as the library keeps).
+    static constexpr int kNamed = TEZ_LOST_CHARS_KEPT;
 
     qint64 count = 0;
     QList<Character> first; // the first kNamed, in the order of the text
@@ -34,7 +35,8 @@ LostCharacters LostCharactersOf(int32_t hStmt);
 // text (LF, CR LF and CR end a line).
 LostCharacters LostCharactersAt(const QString& text, const QList<qsizetype>& offsets);
 
-// The first characters with their lines, as the logs name them: 喆 (line 1), 堃 (line 2).
+// The first characters with their code points and lines, as the logs name them:
+// 喆 (U+5586, line 1), 堃 (U+5803, line 2).
 QString NamedLostCharacters(const LostCharacters& lost);
 // What the logs say of a file written: the file (and the input it was converted from, when
 // given), how many characters it lost and the first of them.
