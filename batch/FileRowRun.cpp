@@ -139,7 +139,7 @@ void ShowRunSummary(int summaryId, bool charactersLost)
     if (gbSchedRun)
         return;
     MsgBox(LoadResString(summaryId) + QStringLiteral("\r\n") + LoadResString(4025)
-               + (charactersLost ? QStringLiteral("\r\n") + LoadResString(4040) : QString()),
+               + (charactersLost ? QStringLiteral("\r\n") + LoadResString(4101) : QString()),
            vbInformation, AppTitle());
 }
 

@@ -75,7 +75,7 @@ void LogRowFailure(const QString& runName, const QString& file, const QString& r
 void EnsureOutputFolder(const QString& outputPath);
 
 // The summary box of a run (first line, CR LF, 4025; information icon; program title), with
-// 4040 on a line of its own when some files lost characters, unless the scheduler runs the
+// 4101 on a line of its own when some files lost characters, unless the scheduler runs the
 // project.
 void ShowRunSummary(int summaryId, bool charactersLost = false);
 

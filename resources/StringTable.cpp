@@ -48,6 +48,8 @@ constexpr StringEntry kStrings[] = {
     {2006, u"Excel程序正在运行，请先关闭再进行转档。"},
     {2007, u"PowerPoint程序正在运行，请先关闭再进行转档。"},
     {2008, u"需先与数据库连结"},
+
+    // A saved text file holds "?" for characters its code page lacks (%1, %2 ...: filled in by the caller)
     {2101, u"文件 %1 已保存，但其中 %2 个字符在%3中没有编码，已写成“?”：%4"},  // path, count, code page, characters
     {2102, u"%1（第%2行）"},                                                    // a character, its line
 
@@ -95,7 +97,9 @@ constexpr StringEntry kStrings[] = {
     {4037, u"MSSQL文件转换"},
     {4038, u"排程转换"},
     {4039, u"文件转换"},
-    {4040, u"有些文件含有其编码无法表示的字符，已写成“?”，详见错误记录。"},  // after 4025 in a run's end message
+
+    // A run's end message after 4025 when some files lost characters
+    {4101, u"有些文件含有其编码无法表示的字符，已写成“?”，详见错误记录。"},
 
     // Grid column headers
     {5001, u"使用状态"},

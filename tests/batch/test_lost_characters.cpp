@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(FromSystemCodePage(f.runLog()).contains(record), f.runLog().constData());
         QCOMPARE(modal.messages(), unattended ? QStringList()
                                               : QStringList{summary + QStringLiteral("\r\n") + LoadResString(4025) +
-                                                            QStringLiteral("\r\n") + LoadResString(4040)});
+                                                            QStringLiteral("\r\n") + LoadResString(4101)});
         QCOMPARE(modal.unexpected(), 0);
     }
 
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(!RowFailed(*grid, 1));
         QCOMPARE(modal.asked().size(), 2);
         QCOMPARE(modal.asked().last().text, LoadResString(4039) + QStringLiteral("\r\n") + LoadResString(4025) +
-                                                QStringLiteral("\r\n") + LoadResString(4040));
+                                                QStringLiteral("\r\n") + LoadResString(4101));
         QVERIFY2(FromSystemCodePage(f.errorLog()).contains(f.path(QStringLiteral("out/a.txt")) + QStringLiteral(" (converted from ") +
                                                            input + QStringLiteral("): ")),
                  f.errorLog().constData());
