@@ -13,7 +13,7 @@ WERROR ?=
 # make build and make package leave them out.
 TESTS ?= OFF
 
-.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build tsan run test fuzz install-check install package bench output-reference output-check bare-check clean
+.PHONY: deps test-deps bench-deps package-deps configure build sanitize-build tsan run test fuzz install-check install package bench quality-report output-reference output-check bare-check clean
 
 # What building and running need; test-deps adds what the tests need.
 deps:
@@ -94,20 +94,33 @@ output-reference output-check: test-deps build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	$(BUILD_DIR)/bench/tezc_output_check $(if $(filter output-check,$@),compare,write) $(OUTPUT_REF) $(BUILD_DIR)/bench-corpus
 
-# The comparison library's releases the conversion benchmark runs against, one table each.
+# The comparison library's releases the conversion benchmark runs against, one table each,
+# and how many rounds each side converts each text.
 OPENCC_RELEASES ?= 1.4.2 1.4.1
+OPENCC_ROUNDS ?= 7
 bench: TESTS = ON
 bench: bench-deps build
 	@scripts/fetch-bench-corpus.sh $(BUILD_DIR)
 	@for release in $(OPENCC_RELEASES); do \
 	  scripts/fetch-opencc.sh $(BUILD_DIR) $$release && \
 	  $(BUILD_DIR)/bench/opencc_compare_bench $(BUILD_DIR)/opencc-$$release/lib/libopencc.so \
-	    $(BUILD_DIR)/opencc-$$release/package/prebuilds/assets $(BUILD_DIR)/bench-corpus $$release || exit 1; \
+	    $(BUILD_DIR)/opencc-$$release/package/prebuilds/assets $(BUILD_DIR)/bench-corpus $$release $(OPENCC_ROUNDS) || exit 1; \
 	done
 	$(BUILD_DIR)/bench/tezc_bench "" 0 $(BUILD_DIR)/bench-corpus
 	$(BUILD_DIR)/bench/tezc_file_bench "" $(BUILD_DIR)/bench-corpus
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/office_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/office_mix_bench
+
+# Character error rates of the library and of OpenCC against human references (parallel
+# literature and Bible texts), and every place where the two outputs differ, written to
+# QUALITY_REPORT.
+QUALITY_REPORT ?= bench/quality-report.md
+quality-report: TESTS = ON
+quality-report: bench-deps build
+	@scripts/fetch-quality-corpus.sh $(BUILD_DIR)
+	@scripts/fetch-opencc.sh $(BUILD_DIR) 1.4.2
+	$(BUILD_DIR)/bench/conversion_quality $(BUILD_DIR)/opencc-1.4.2/lib/libopencc.so \
+	  $(BUILD_DIR)/opencc-1.4.2/package/prebuilds/assets $(BUILD_DIR)/quality-corpus $(QUALITY_REPORT) 1.4.2
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR)

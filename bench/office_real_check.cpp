@@ -6,12 +6,15 @@
 //   - the format: the package's main content type, or the filter the office reads it with;
 //   - every text read through the office layer, against the library's string conversion of
 //     the round trip's text (paragraphs of every story, cells, shapes, controls, formula
-//     literals, charts, sheet and slide names, every page's texts, the text properties), and
-//     against the round trip's text unchanged where the conversion leaves it (a protected
-//     sheet's locked cells, an empty placeholder's prompt);
-//   - where each page's texts stand: the path of their shapes through the groups, table cells;
-//   - the counts of tables, frames, shapes, footnotes, endnotes, comments, images, pages,
-//     sheets, slides, masters, charts, and the author;
+//     literals, charts, sheet and slide names, every page's texts with its own header, footer
+//     and fixed date, the text properties), and against the round trip's text unchanged where
+//     the conversion leaves it (a protected sheet's locked cells, an empty placeholder's prompt);
+//   - where each page's texts stand: the path of their shapes through the groups, table cells,
+//     the page's property that holds its own text;
+//   - the counts of tables, frames, shapes, footnotes, endnotes, comments, fields, images,
+//     sheets, slides, masters, charts, and the author (not the pages a document is laid out on:
+//     the conversion gives the text the output font, and a page count depends on the fonts
+//     the machine has);
 //   - every paragraph's text as the office writes it in Office XML (read from the package's
 //     XML, so that a place the office layer does not read is compared too);
 //   - in a Word package, the text as "reject all changes" leaves it (tracked insertions left
@@ -26,6 +29,7 @@
 //   run fails, even with a record, fails the check too)
 // (run with QT_QPA_PLATFORM=offscreen where there is no display)
 #include "common/OneRowList.h"
+#include "common/PresentationPages.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/WordPackage.h"
 #include "common/ZipPackage.h"
@@ -66,7 +70,6 @@ using office::DocumentKind;
 using office::OfficeDocument;
 using office_session::ProgramOffice;
 using PageId = OfficeDocument::PageId;
-using PageKind = OfficeDocument::PageKind;
 
 // What the check reads of one document: named lists of texts and named counts.
 struct Reading {
@@ -148,8 +151,8 @@ void ReadText(OfficeDocument& document, Reading& r)
     r.counts.append({QStringLiteral("footnotes"), parts.footnotes});
     r.counts.append({QStringLiteral("endnotes"), parts.endnotes});
     r.counts.append({QStringLiteral("comments"), parts.comments});
+    r.counts.append({QStringLiteral("fields"), parts.fields});
     r.counts.append({QStringLiteral("images"), document.ImageCount()});
-    r.counts.append({QStringLiteral("pages"), document.PageCount()});
 }
 
 void ReadSpreadsheet(OfficeDocument& book, Reading& r)
@@ -194,20 +197,19 @@ void ReadPresentation(OfficeDocument& deck, Reading& r)
     const int masters = deck.MasterCount();
     r.counts.append({QStringLiteral("slides"), slides});
     r.counts.append({QStringLiteral("masters"), masters});
-    QList<PageId> pages;
-    for (int m = 0; m < masters; ++m)
-        pages << PageId{PageKind::Master, m} << PageId{PageKind::MasterNotes, m};
-    pages << PageId{PageKind::HandoutMaster, 0};
-    for (int s = 0; s < slides; ++s)
-        pages << PageId{PageKind::Slide, s} << PageId{PageKind::SlideNotes, s};
-    for (const PageId& page : pages) {
+    for (const PageId& page : office_tests::PagesOf(deck)) {
         QStringList texts, prompts, places;
         for (const OfficeDocument::PageText& text : deck.PageTexts(page)) {
             (text.prompt ? prompts : texts) << text.text;
             QStringList path;
             for (int index : text.path)
                 path << QString::number(index);
-            places << QStringLiteral("%1 [%2,%3] type %4").arg(path.join(QLatin1Char('/'))).arg(text.row).arg(text.column).arg(text.typeCode);
+            places << QStringLiteral("%1 [%2,%3] type %4 %5")
+                          .arg(path.join(QLatin1Char('/')))
+                          .arg(text.row)
+                          .arg(text.column)
+                          .arg(text.typeCode)
+                          .arg(text.property);
         }
         r.texts.append({OfficeDocument::PageName(page), texts});
         r.texts.append({OfficeDocument::PageName(page) + QStringLiteral(" prompts (kept)"), prompts});

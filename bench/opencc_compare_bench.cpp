@@ -1,17 +1,18 @@
 // Our library beside the comparison library (a release of OpenCC, built from its npm package
 // by scripts/fetch-opencc.sh and loaded here in-process) on the same real text in the same run,
 // for each conversion and each corpus of scripts/fetch-bench-corpus.sh (literature, manual
-// pages): MB/s of the input counted as UTF-16 (two bytes a character, the same count for
-// both, so the ratio is one of characters per second), best of several runs.
-// Then eight statements on eight threads against one thread converting the same eight texts,
-// and the published Taiwan cases (tezc/data/opencc/testcases_tw.tsv; the npm package ships
-// none) through both libraries: how many give the expected text, and which cases each misses
-// (where both miss a case, it may need dictionary data newer than the release compared).
-// usage: opencc_compare_bench <libopencc.so> <its config folder> <corpus folder> <its release>
-#include "BenchText.h"
-#include "TezC.h"
+// pages), like for like: UTF-8 in and UTF-8 out on both sides (ours through its UTF-16 entry
+// with the transcoding counted), the same number of rounds for each side, taken in turn, and
+// the median of each; the ratio is OpenCC's median over ours, with the lowest and highest ratio
+// of the rounds. Our conversions are Taiwan-standard: they stand against OpenCC's s2tw, s2twp,
+// tw2s and tw2sp (the library has no conversion to OpenCC's own standard, s2t). Then our
+// UTF-16 entry alone (the program's own path: it holds its text as UTF-16) against the same
+// OpenCC rounds; then eight statements on eight threads against one thread converting the same
+// eight texts, and the published Taiwan cases (tezc/data/opencc/testcases_tw.tsv) through both
+// libraries.
+// usage: opencc_compare_bench <libopencc.so> <its config folder> <corpus folder> <its release> [rounds]
+#include "TwoLibraries.h"
 
-#include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
@@ -26,50 +27,61 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kTables[10] = {"big5-gb.cct", "gb-big5.cct", "TD-TU.CCT", "SD-SU.CCT", "TD-SU.CCT",
-                                 "SD-TU.CCT",   "TU-SU.CCT",   "SU-TU.CCT", "TU-TD.CCT", "SU-SD.CCT"};
-
-// The comparison library's C entries, looked up at run time.
-struct Other {
-    void* (*open)(const char*) = nullptr;
-    char* (*convert)(void*, const char*, size_t) = nullptr;
-    void (*release)(char*) = nullptr;
-    int (*close)(void*) = nullptr;
-    bool load(const char* path) {
-        void* lib = dlopen(path, RTLD_NOW);
-        if (!lib) return false;
-        open = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "opencc_open"));
-        convert = reinterpret_cast<char* (*)(void*, const char*, size_t)>(dlsym(lib, "opencc_convert_utf8"));
-        release = reinterpret_cast<void (*)(char*)>(dlsym(lib, "opencc_convert_utf8_free"));
-        close = reinterpret_cast<int (*)(void*)>(dlsym(lib, "opencc_close"));
-        return open && convert && release && close;
-    }
-};
-
-int32_t openStatement(int32_t env) {
-    int32_t stmt = 0;
-    _TezCreateStmt(env, &stmt, 1000);
-    _TezLoadLST(stmt, (std::string(TEZDESK_DATA_DIR) + "/PCTS.LST").c_str());
-    return stmt;
-}
-
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Seconds of the fastest of at least a few runs of f, and on short work of as many more as
-// fill a second (a short text's runs are easily disturbed by other work on the machine).
 template <typename F>
-double best(F&& f, int runs = 5) {
+double seconds(F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The seconds of each round of both sides, taken in turn (ours, then the other), after one
+// untimed round of each.
+struct Rounds {
+    std::vector<double> ours, other;
+    double ratio() const { return median(other) / median(ours); }
+    // The lowest and highest of the rounds' own ratios.
+    std::pair<double, double> spread() const {
+        double lo = 1e300, hi = 0;
+        for (size_t k = 0; k < ours.size(); ++k) {
+            lo = std::min(lo, other[k] / ours[k]);
+            hi = std::max(hi, other[k] / ours[k]);
+        }
+        return {lo, hi};
+    }
+};
+template <typename A, typename B>
+Rounds inTurn(int rounds, A&& ours, B&& other) {
+    Rounds r;
+    ours();
+    other();
+    for (int k = 0; k < rounds; ++k) {
+        r.ours.push_back(seconds(ours));
+        r.other.push_back(seconds(other));
+    }
+    return r;
+}
+
+// Seconds of the fastest of runs of f, at least a few and on short work as many as fill a
+// second (for the threads' comparison, which compares our library with itself).
+template <typename F>
+double best(F&& f, int runs = 3) {
     double fastest = 1e9, spent = 0;
     for (int k = 0; k < runs || (spent < 1.0 && k < 5000); ++k) {
-        const auto t0 = Clock::now();
-        f();
-        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        fastest = std::min(fastest, seconds);
-        spent += seconds;
+        const double s = seconds(f);
+        fastest = std::min(fastest, s);
+        spent += s;
     }
     return fastest;
 }
@@ -91,10 +103,10 @@ Parallel bestParallel(int n, int runs, F&& f) {
         std::vector<std::thread> threads;
         for (int k = 0; k < n; ++k) threads.emplace_back([&, k] { f(k); });
         for (std::thread& t : threads) t.join();
-        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         const double cpu = cpuSeconds() - cpu0;
-        spent += seconds;
-        if (seconds < fastest.seconds) fastest = {seconds, cpu / seconds};
+        spent += s;
+        if (s < fastest.seconds) fastest = {s, cpu / s};
     }
     return fastest;
 }
@@ -106,30 +118,21 @@ void spin() {
     __asm__ volatile("" : : "r"(x));  // keeps the loop
 }
 
-void ours(int32_t stmt, const std::u16string& text, int mode, int flag, std::u16string& out) {
-    int32_t res = 0;
-    _TezConvertStringUU(stmt, text.data(), static_cast<int32_t>(text.size()), mode, flag, &res);
-    out.resize(static_cast<size_t>(_TezGetUniLen(res)));
-    _TezGetUniStr(res, out.data(), static_cast<int32_t>(out.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: opencc_compare_bench <libopencc.so> <config folder> <corpus folder> <release>\n");
+        std::fprintf(stderr, "usage: opencc_compare_bench <libopencc.so> <config folder> <corpus folder> <release> [rounds]\n");
         return 2;
     }
-    Other other;
+    bench::Other other;
     if (!other.load(argv[1])) {
         std::fprintf(stderr, "cannot load the comparison library %s: %s\n", argv[1], dlerror());
         return 1;
     }
     const std::string configs = argv[2], corpus = argv[3];
-    int32_t env = 0;
-    _TezCreateEnv(&env);
-    for (int i = 0; i < 10; ++i) _TezLoadCCT(env, i, (std::string(TEZDESK_DATA_DIR) + "/" + kTables[i]).c_str(), 0, 0);
-    const int32_t stmt = openStatement(env);
+    const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 7;
+    bench::Ours ours;
 
     struct Case {
         const char* name;
@@ -138,11 +141,10 @@ int main(int argc, char** argv) {
         int mode, flag;
     };
     const Case cases[] = {
-        {"S->T code only (s2t)", "s2t", true, 0, 0},
-        {"S->T code only, Taiwan (s2tw)", "s2tw", true, 0, 0},
-        {"S->T with vocabulary (s2twp)", "s2twp", true, 0, -1},
-        {"T->S code only (t2s)", "t2s", false, 1, 0},
-        {"T->S with vocabulary (tw2sp)", "tw2sp", false, 1, -1},
+        {"S->T code only", "s2tw", true, 0, 0},
+        {"S->T with vocabulary", "s2twp", true, 0, -1},
+        {"T->S code only", "tw2s", false, 1, 0},
+        {"T->S with vocabulary", "tw2sp", false, 1, -1},
     };
     struct Corpus {
         const char* name;
@@ -154,31 +156,38 @@ int main(int argc, char** argv) {
         {"Manual pages (Debian's manpages-zh)", "zh_CN.txt", "zh_TW.txt"},
     };
     std::printf("Same-run comparison with OpenCC %s (npm package, built here, in-process), real text:\n"
-                "Simplified text for S->T, Traditional for T->S. MB/s = input characters x 2 bytes (UTF-16)\n"
-                "per second for both; fastest of at least 5 runs (2 of OpenCC on a long text) on a machine\n"
-                "shared with other work.\n",
-                argv[4]);
-    std::u16string out;
+                "Simplified text for S->T, Traditional for T->S. Each side converts the whole text %d times,\n"
+                "the two sides in turn; MB/s = UTF-8 input bytes per second of the median round; ratio =\n"
+                "OpenCC's median over ours [lowest - highest ratio of the rounds].\n",
+                argv[4], rounds);
     for (const Corpus& corpusTexts : corpora) {
         const std::string simplified = bench::readText(corpus + "/" + corpusTexts.simplified),
                           traditional = bench::readText(corpus + "/" + corpusTexts.traditional);
-        std::printf("\n%s: %.2f MB Simplified, %.2f MB Traditional (UTF-16)\n", corpusTexts.name,
-                    static_cast<double>(bench::toU16(simplified).size()) * 2 / 1e6,
-                    static_cast<double>(bench::toU16(traditional).size()) * 2 / 1e6);
-        std::printf("%-32s %16s %16s %8s\n", "conversion", "ours MB/s UTF-16", "OpenCC", "ratio");
+        std::printf("\n%s: %.2f MB Simplified, %.2f MB Traditional (UTF-8)\n", corpusTexts.name,
+                    static_cast<double>(simplified.size()) / 1e6, static_cast<double>(traditional.size()) / 1e6);
+        std::printf("%-22s %-6s %10s %10s %24s %26s\n", "conversion", "OpenCC", "ours MB/s", "OpenCC", "ratio, UTF-8 both sides",
+                    "ours on UTF-16 (own path)");
         for (const Case& c : cases) {
             const std::string& utf8 = c.simplifiedText ? simplified : traditional;
-            const std::u16string text = bench::toU16(utf8);
-            const double mb = static_cast<double>(text.size()) * 2 / 1e6;
-            const double tOurs = best([&] { ours(stmt, text, c.mode, c.flag, out); });
-            void* cc = other.open((configs + "/" + c.config + ".json").c_str());
-            if (cc == reinterpret_cast<void*>(-1) || !cc) {
-                std::printf("%-32s %16.1f %16s\n", c.name, mb / tOurs, "(no config)");
+            void* cc = other.open(configs + "/" + c.config + ".json");
+            if (!cc) {
+                std::printf("%-22s %-6s (no config)\n", c.name, c.config);
                 continue;
             }
-            const double tOther = best([&] { other.release(other.convert(cc, utf8.data(), utf8.size())); }, 2);
+            std::string oursOut, otherOut;
+            const Rounds r = inTurn(rounds, [&] { ours.utf8(utf8, c.mode, c.flag, oursOut); },
+                                    [&] { other.utf8(cc, utf8, otherOut); });
+            // The program's own path: UTF-16 in and out, against the same OpenCC rounds.
+            const std::u16string text = bench::toU16(utf8);
+            std::u16string out16;
+            std::vector<double> own;
+            ours.uu(text, c.mode, c.flag, out16);
+            for (int k = 0; k < rounds; ++k) own.push_back(seconds([&] { ours.uu(text, c.mode, c.flag, out16); }));
             other.close(cc);
-            std::printf("%-32s %16.1f %16.1f %7.1fx\n", c.name, mb / tOurs, mb / tOther, tOther / tOurs);
+            const double mb = static_cast<double>(utf8.size()) / 1e6;
+            const auto [lo, hi] = r.spread();
+            std::printf("%-22s %-6s %10.1f %10.1f %8.1fx [%5.1f - %5.1f] %17.1fx\n", c.name, c.config, mb / median(r.ours),
+                        mb / median(r.other), r.ratio(), lo, hi, median(r.other) / median(own));
         }
     }
 
@@ -188,14 +197,14 @@ int main(int argc, char** argv) {
     const std::u16string text = bench::toU16(bench::readText(corpus + "/zh_CN.txt"));
     constexpr int kTexts = 8;
     std::vector<int32_t> stmts;
-    for (int k = 0; k < kTexts; ++k) stmts.push_back(openStatement(env));
+    for (int k = 0; k < kTexts; ++k) stmts.push_back(ours.statement());
     std::vector<std::u16string> outs(kTexts);
-    for (int k = 0; k < kTexts; ++k) ours(stmts[size_t(k)], text, 0, -1, outs[size_t(k)]);
-    const double one = best([&] { for (int k = 0; k < kTexts; ++k) ours(stmts[0], text, 0, -1, outs[k]); }, 3);
-    const Parallel eight = bestParallel(kTexts, 3, [&](int k) { ours(stmts[size_t(k)], text, 0, -1, outs[size_t(k)]); });
+    for (int k = 0; k < kTexts; ++k) ours.uu(stmts[size_t(k)], text, 0, -1, outs[size_t(k)]);
+    const double one = best([&] { for (int k = 0; k < kTexts; ++k) ours.uu(stmts[0], text, 0, -1, outs[k]); });
+    const Parallel eight = bestParallel(kTexts, 3, [&](int k) { ours.uu(stmts[size_t(k)], text, 0, -1, outs[size_t(k)]); });
     // The same split on a loop that touches no memory: how much faster eight threads can be
     // on this machine at this moment at all.
-    const double spinOne = best([&] { for (int k = 0; k < kTexts; ++k) spin(); }, 3);
+    const double spinOne = best([&] { for (int k = 0; k < kTexts; ++k) spin(); });
     const Parallel spinEight = bestParallel(kTexts, 3, [&](int) { spin(); });
     std::printf("\nS->T with vocabulary, %d texts of %.1f MB (UTF-16): one thread %.3f s, %d threads %.3f s: %.1fx; "
                 "%.1f of %u hardware threads busy in that run\n"
@@ -217,16 +226,14 @@ int main(int argc, char** argv) {
         const std::string config = line.substr(0, t1), input = line.substr(t1 + 1, t2 - t1 - 1),
                           expected = line.substr(t2 + 1);
         ++total;
-        const std::u16string in16 = bench::toU16(input);
-        ours(stmt, in16, config[0] == 's' ? 0 : 1, config.back() == 'p' ? -1 : 0, out);
-        if (out == bench::toU16(expected)) ++oursPassed;
-        else failures.push_back(config + ": " + input);
-        void* cc = other.open((configs + "/" + config + ".json").c_str());
-        if (cc && cc != reinterpret_cast<void*>(-1)) {
-            char* got = other.convert(cc, input.data(), input.size());
-            if (got && expected == got) ++otherPassed;
-            else otherFailures.push_back(config + ": " + input);
-            if (got) other.release(got);
+        std::string got;
+        ours.utf8(input, config[0] == 's' ? 0 : 1, config.back() == 'p' ? -1 : 0, got);
+        if (got == expected) ++oursPassed;
+        else failures.push_back(config + ": " + input + " -> " + got);
+        if (void* cc = other.open(configs + "/" + config + ".json")) {
+            other.utf8(cc, input, got);
+            if (got == expected) ++otherPassed;
+            else otherFailures.push_back(config + ": " + input + " -> " + got);
             other.close(cc);
         }
     }

@@ -4,7 +4,9 @@
 // prints each line that differs.
 // Texts: the manual pages and the literature in both scripts (scripts/fetch-bench-corpus.sh),
 // the phrase and character data the tables are made from (both scripts on one line, many rare
-// characters), and the Taiwan cases' inputs.
+// characters), and the Taiwan cases' inputs. The reference folder keeps the texts it was written
+// from, and a comparison converts those: a change of the dictionary data changes outputs, not
+// what is compared.
 // usage: tezc_output_check write|compare <reference folder> <corpus folder>
 #include "BenchText.h"
 #include "TezC.h"
@@ -18,21 +20,6 @@ namespace {
 
 const char* const kTables[10] = {"big5-gb.cct", "gb-big5.cct", "TD-TU.CCT", "SD-SU.CCT", "TD-SU.CCT",
                                  "SD-TU.CCT",   "TU-SU.CCT",   "SU-TU.CCT", "TU-TD.CCT", "SU-SD.CCT"};
-
-std::string toUtf8(const std::u16string& s) {
-    std::string out;
-    out.reserve(s.size() * 3);
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) { out += char(0xC0 | c >> 6); out += char(0x80 | (c & 63)); }
-        else if (c < 0x10000) { out += char(0xE0 | c >> 12); out += char(0x80 | (c >> 6 & 63)); out += char(0x80 | (c & 63)); }
-        else { out += char(0xF0 | c >> 18); out += char(0x80 | (c >> 12 & 63)); out += char(0x80 | (c >> 6 & 63)); out += char(0x80 | (c & 63)); }
-    }
-    return out;
-}
 
 std::vector<std::string> lines(const std::string& s) {
     std::vector<std::string> out;
@@ -72,9 +59,15 @@ int main(int argc, char** argv) {
     const char* const sourceTexts[] = {"STPhrases.txt", "TSCharacters.txt", "TWPhrases.txt",
                                        "TWVariantsRevPhrases.txt", "testcases_tw.tsv"};
     std::vector<std::pair<std::string, std::string>> inputs;
-    for (const char* t : texts) inputs.emplace_back(t, bench::readText(corpus + "/" + t));
-    for (const char* t : sourceTexts) inputs.emplace_back(t, bench::readText(source + "/" + t));
     std::filesystem::create_directories(ref);
+    auto input = [&](const std::string& folder, const char* name) {
+        const std::string kept = ref + "/input." + name;
+        std::string text = bench::readText(write || !std::filesystem::exists(kept) ? folder + "/" + name : kept);
+        if (write) bench::writeText(kept, text);
+        inputs.emplace_back(name, std::move(text));
+    };
+    for (const char* t : texts) input(corpus, t);
+    for (const char* t : sourceTexts) input(source, t);
     size_t outputs = 0, differing = 0, shown = 0;
     for (const auto& [name, text] : inputs) {
         if (text.empty()) {
@@ -91,7 +84,7 @@ int main(int argc, char** argv) {
                 }
                 std::u16string out(size_t(_TezGetUniLen(res)), u'\0');
                 _TezGetUniStr(res, out.data(), int32_t(out.size()));
-                const std::string got = toUtf8(out);
+                const std::string got = bench::toUtf8(out);
                 const std::string file = ref + "/" + name + "." + std::to_string(mode) + "." +
                                          std::to_string(-flag) + ".txt";
                 ++outputs;

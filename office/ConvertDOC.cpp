@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "core/dlgProgress.h"
 #include "office/ConversionSteps.h"
+#include "office/DocumentRunLog.h"
 #include "office/OfficeFailure.h"
 #include "office/OfficeServices.h"
 #include "office/OfficeSession.h"
@@ -22,7 +23,6 @@
 #include "platform/office/OfficeFormats.h"
 
 #include <QCoreApplication>
-#include <QTime>
 
 namespace {
 
@@ -55,28 +55,22 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
     } else {
         try {
             OfficeDocument document = office_session::ProgramOffice().Load(sSrc, office::DocumentKind::Text);
-            WriteLog(QStringLiteral("Document Opened:") + sSrc + QStringLiteral(", SaveAs:") + sDst);
+            DocumentRunLog runLog(QStringLiteral("Document"), QStringLiteral("--- Process Time(in seconds):"));
+            runLog.Opened(sSrc, sDst);
             progress.ShowStep(sSrc, 5);
-            const QTime start = QTime::currentTime();
             ConversionStep(failures, QStringLiteral("document text"), [&] { ConvertDocumentTexts(document, failures); });
             progress.ShowStep(sSrc, 50);
             if (!gsConvFontName.isEmpty())
                 ConversionStep(failures, QStringLiteral("fonts"), [&] {
-                    // A story the office cannot give the font to keeps its own; the run log names it.
+                    // A story the office cannot give the font to keeps its own (all of it, or
+                    // the parts the office refused); the run log names it and says which.
                     for (const QString& story : document.SetStoriesFont(gsConvFontName))
                         WriteLog(QStringLiteral(" ..Font not set, story ") + story);
                 });
             progress.ShowStep(sSrc, 90);
             ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(document, failures); });
             progress.ShowStep(sSrc, 100);
-            if (failures.objects.isEmpty()) {
-                ConversionStep(failures, QStringLiteral("output ") + sDst, [&] {
-                    document.StoreAs(sDst, office::StoreFilterFor(sDst, office::kFilterWord97));
-                });
-                WriteLog(QStringLiteral("--- Document Closed:") + sDst);
-                WriteLog(QStringLiteral("--- Process Time(in seconds):") +
-                         QString::number(start.msecsTo(QTime::currentTime()) / 1000.0));
-            }
+            runLog.Store(failures, [&] { document.StoreAs(sDst, office::StoreFilterFor(sDst, office::kFilterWord97)); });
         } catch (const OfficeError& e) {
             failures.Add(QStringLiteral("document"), e.message());
         }

@@ -1,24 +1,25 @@
 // One presentation converted through the program's office: the texts of its masters (slide,
 // notes and handout masters), of every slide and its notes page (placeholders, shapes, the
-// members of groups at any depth, the cells of tables), the slides' names and the document's
-// text properties, each converted text given the output font. Shapes, their order and their
-// groups stay as they are; an empty placeholder (the office shows its prompt there) and the
-// fields in texts are left to the office. As with workbooks, the source is
-// never written; the result is stored once, in the source's format, under the output path
-// (through a temporary file beside it), and a conversion that met any failure stores nothing
-// and reports false with one error-log record naming the presentation and what failed.
+// members of groups at any depth, the cells of tables, and each page's own header, footer and
+// fixed date texts), the slides' names and the document's text properties, each converted
+// shape text given the output font. Shapes, their order and their groups stay as they are;
+// an empty placeholder (the office shows its prompt there) and the fields in texts (a date,
+// a slide number, the field that shows a page's footer) are left to the office. As with
+// workbooks, the source is never written; the result is stored once, in the source's format,
+// under the output path (through a temporary file beside it), and a conversion that met any
+// failure stores nothing and reports false with one error-log record naming the presentation
+// and what failed.
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
 #include "core/FileIdentity.h"
 #include "core/Log.h"
 #include "office/ConversionSteps.h"
 #include "office/ConvertCharts.h"
+#include "office/DocumentRunLog.h"
 #include "office/OfficeFailure.h"
 #include "office/OfficeServices.h"
 #include "office/OfficeSession.h"
 #include "platform/office/OfficeFormats.h"
-
-#include <QTime>
 
 namespace {
 
@@ -104,9 +105,9 @@ void TransSlideName(OfficeDocument& deck, int slide, const QString& name, Conver
 void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst, ConversionFailures& failures)
 {
     OfficeDocument deck = office_session::ProgramOffice().Load(sSrc, office::DocumentKind::Presentation);
-    WriteLog(QStringLiteral("Presentation Opened:") + sSrc + QStringLiteral(", SaveAs:") + sDst);
+    DocumentRunLog runLog(QStringLiteral("Presentation"), QStringLiteral("--- Process Time(in seconds):"));
+    runLog.Opened(sSrc, sDst);
     progress.ShowStep(sSrc, 10);
-    const QTime start = QTime::currentTime();
     TransPPTShapes(deck, failures);
     progress.ShowStep(sSrc, 20);
     int slides = 0;
@@ -131,11 +132,7 @@ void ConvertDeck(DlgProgress& progress, const QString& sSrc, const QString& sDst
     progress.ShowStep(sSrc, 100);
     progress.ShowWorkSheet(QString());
     ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(deck, failures); });
-    if (!failures.objects.isEmpty())
-        return;
-    ConversionStep(failures, QStringLiteral("output ") + sDst, [&] { deck.StoreAs(sDst, office::StoreFilterFor(sDst, deck.FilterName())); });
-    WriteLog(QStringLiteral("--- Presentation Closed:") + sDst);
-    WriteLog(QStringLiteral("--- Process Time(in seconds):") + QString::number(start.msecsTo(QTime::currentTime()) / 1000.0));
+    runLog.Store(failures, [&] { deck.StoreAs(sDst, office::StoreFilterFor(sDst, deck.FilterName())); });
 }
 
 }  // namespace

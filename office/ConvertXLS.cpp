@@ -12,6 +12,7 @@
 #include "office/ConversionSteps.h"
 #include "office/ConvertCharts.h"
 #include "office/ConvertTexts.h"
+#include "office/DocumentRunLog.h"
 #include "office/FormulaLiterals.h"
 #include "office/OfficeFailure.h"
 #include "office/OfficeServices.h"
@@ -19,8 +20,6 @@
 #include "core/FileIdentity.h"
 #include "office/ShapeTypeName.h"
 #include "platform/office/OfficeFormats.h"
-
-#include <QTime>
 
 namespace {
 
@@ -187,8 +186,8 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
     } else {
         try {
             OfficeDocument book = office_session::ProgramOffice().Load(sSrc, office::DocumentKind::Spreadsheet);
-            WriteLog(QStringLiteral("WorkBook Opened:") + sSrc + QStringLiteral(", SaveAs:") + sDst);
-            const QTime start = QTime::currentTime();
+            DocumentRunLog runLog(QStringLiteral("WorkBook"), QStringLiteral("--- Process WorkBook Time(in seconds):"));
+            runLog.Opened(sSrc, sDst);
             // The row heights are worked out once, after every cell of every sheet is written.
             book.BeginCellChanges();
             const int sheets = book.SheetCount();
@@ -211,12 +210,7 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             ConversionStep(failures, QStringLiteral("row heights"), [&] { book.EndCellChanges(); });
             progress.ShowStep(sSrc, 100);
             progress.ShowWorkSheet(QString());
-            if (failures.objects.isEmpty()) {
-                ConversionStep(failures, QStringLiteral("output ") + sDst, [&] { book.StoreAs(sDst, office::StoreFilterFor(sDst, book.FilterName())); });
-                WriteLog(QStringLiteral("--- WorkBook Closed:") + sDst);
-                WriteLog(QStringLiteral("--- Process WorkBook Time(in seconds):") +
-                         QString::number(start.msecsTo(QTime::currentTime()) / 1000.0));
-            }
+            runLog.Store(failures, [&] { book.StoreAs(sDst, office::StoreFilterFor(sDst, book.FilterName())); });
         } catch (const OfficeError& e) {
             failures.Add(QStringLiteral("workbook"), e.message());
         }

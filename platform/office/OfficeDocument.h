@@ -134,7 +134,9 @@ public:
     // costs no call into the office. Returns the number of replacements.
     int ReplaceInStories(const QList<std::pair<QString, QString>>& replacements);
     // Gives every story's text, tables' cells included, the font (Western and Asian). A story
-    // the office cannot give it to is left as it is; the result names each such story and why.
+    // the office cannot give it to is left as it was; where the office refuses it to some parts
+    // of a story only, those parts keep their own. The result names each such story with why,
+    // and for the second kind how many of its parts kept their own font.
     QStringList SetStoriesFont(const QString& fontName);
     // The fonts of the runs that hold text, each as "Western|Asian", sorted, each once.
     QStringList StoryRunFonts() const;
@@ -149,9 +151,10 @@ public:
     // unconverted because the conversion moved such an object. A story whose paragraphs the
     // office cannot give is left as it is and named, with why, in skipped (when given).
     int ConvertStoryTexts(const std::function<QStringList(const QStringList&)>& convert, QStringList* skipped = nullptr);
-    // How many of each kind of object a text document holds, to compare documents.
+    // How many of each kind of object a text document holds, to compare documents (fields:
+    // its text fields but comments, such as page numbers, dates, references).
     struct TextDocumentParts {
-        int tables = 0, frames = 0, shapes = 0, footnotes = 0, endnotes = 0, comments = 0;
+        int tables = 0, frames = 0, shapes = 0, footnotes = 0, endnotes = 0, comments = 0, fields = 0;
         bool operator==(const TextDocumentParts&) const = default;
     };
     TextDocumentParts Parts() const;
@@ -214,9 +217,11 @@ public:
     void SetSheetFormula(int sheet, const FormulaCell& cell);
 
     // Presentations: tables, groups, masters. A page is a slide, a slide's notes page, a
-    // master page, a master's notes page or the handout master. Its texts are those of its
-    // shapes, of the members of its groups at any depth and of every cell of its tables;
-    // charts and other embedded objects are not among them.
+    // master page, a master's notes page or the handout master. Its texts are its own header,
+    // footer and fixed date texts (the office keeps them as the page's properties, which the
+    // masters' header, footer and date fields show), then those of its shapes, of the members
+    // of its groups at any depth and of every cell of its tables; charts and other embedded
+    // objects are not among them.
     static constexpr int kShapePlaceholder = 14;
     static constexpr int kShapeTable = 19;
     enum class PageKind { Slide, SlideNotes, Master, MasterNotes, HandoutMaster };
@@ -234,6 +239,10 @@ public:
         // The prompt the office shows in an empty placeholder ("<date/time>", "<footer>",
         // "Click to add Title" ...): no text of the document's own.
         bool prompt = false;
+        // For the page's own text, the property that holds it ("HeaderText", "FooterText",
+        // "DateTimeText"; the date text only where the date is fixed, not a field); its path
+        // is empty, and it has no font of its own. Empty for the text of a shape.
+        QString property;
         bool InGroup() const { return path.size() > 1; }
     };
     // "slide 3", "notes of slide 3", "master 1", "notes master 1", "handout master".
@@ -252,16 +261,18 @@ public:
     // one call; rewrite changes a piece's texts in place and keeps their number. Each text not to be
     // left whose text is not null is written at its place, only the stretches that differ from the
     // text there (each character the text keeps keeps its formatting); every one not to be left also
-    // gets the font when fontName is not empty. A changed text that holds fields is given to rewrite
+    // gets the font when fontName is not empty (a page's own text, a property, is written whole
+    // when it changed, and has no font). A changed text that holds fields is given to rewrite
     // once more on its own, with each field as U+FFFC, so that only its changed stretches are written
     // and the fields stay. The page's shapes, their order and their groups stay as they are.
     void RewritePageTexts(PageId page, const std::function<void(QList<PageText>&)>& rewrite, const QString& fontName);
     // False when the slide's texts were last rewritten with no chart or other embedded object
     // met on it (at any depth); true otherwise.
     bool SlideMayHoldCharts(int slide) const;
-    // The runs of text of the page's texts, as SheetRunStyles gives them.
+    // The runs of text of the page's shapes' texts, as SheetRunStyles gives them.
     QStringList PageRunStyles(PageId page) const;
-    // The font of each of the texts (of its first character), in one call.
+    // The font of each of the texts (of its first character; "" for a page's own text), in
+    // one call.
     QStringList PageTextFonts(PageId page, const QList<PageText>& texts) const;
 
     // The built-in text properties, one text each in the order of TextPropertyNames (title,

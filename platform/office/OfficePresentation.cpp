@@ -1,6 +1,7 @@
 // The pages of a presentation beyond its slides' top shapes: masters, their notes pages and
-// the handout master; the members of groups at any depth; every cell of a table. A page's
-// texts are rewritten inside the office (PresentationTexts.h), a few hundred shapes a call.
+// the handout master; the members of groups at any depth; every cell of a table; each page's
+// own header, footer and date texts. A page's texts are rewritten inside the office
+// (PresentationTexts.h), a few hundred shapes a call.
 #include "platform/office/OfficeDocument.h"
 
 #include "platform/office/OperationCallback.h"
@@ -141,8 +142,10 @@ void OfficeDocument::SetSlideName(int slide, const QString& name)
 QList<OfficeDocument::PageText> OfficeDocument::PageTexts(PageId page) const
 {
     TEZDESK_DOCUMENT_CALL(QStringLiteral("Texts of ") + PageName(page)) {
-        const Reference<css::container::XIndexAccess> shapes(PageOf(*m_impl, page), UNO_QUERY_THROW);
+        const Reference<css::drawing::XDrawPage> drawPage = PageOf(*m_impl, page);
+        const Reference<css::container::XIndexAccess> shapes(drawPage, UNO_QUERY_THROW);
         PageFinds finds;
+        CollectPageOwnTexts(drawPage, finds);
         CollectTexts(shapes, 0, shapes->getCount(), {}, finds);
         QList<PageText> texts;
         for (const FoundText& found : finds.texts)
@@ -194,6 +197,10 @@ QStringList OfficeDocument::PageTextFonts(PageId page, const QList<PageText>& te
         const Reference<css::drawing::XDrawPage> drawPage = PageOf(*m_impl, page);
         QStringList fonts;
         for (const PageText& where : texts) {
+            if (!where.property.isEmpty()) {
+                fonts.append(QString());
+                continue;
+            }
             const Reference<css::text::XText> text = TextAt(drawPage, where);
             const Reference<css::text::XTextCursor> cursor = text->createTextCursor();
             cursor->gotoStart(false);

@@ -203,6 +203,8 @@ OfficeDocument::TextDocumentParts OfficeDocument::Parts() const
             Reference<css::lang::XServiceInfo> field(e->nextElement(), UNO_QUERY);
             if (field.is() && field->supportsService("com.sun.star.text.textfield.Annotation"))
                 ++parts.comments;
+            else
+                ++parts.fields;
         }
         return parts;
     });

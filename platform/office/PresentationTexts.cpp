@@ -74,22 +74,37 @@ void AppendText(const Reference<css::uno::XInterface>& object, const PageText& w
     Reference<css::text::XText> text(object, UNO_QUERY);
     if (!text.is())
         return;
-    FoundText found{where, text};
+    FoundText found{where, text, {}};
     found.where.prompt = ShowsPrompt(object);
     found.where.text = ToQString(text->getString());
     if (!found.where.text.isEmpty())
         finds.texts.push_back(std::move(found));
 }
 
-void WritePageText(const Reference<css::text::XText>& text, TextModel model, const QString& before, const PageText& change,
-                   const QString& fontName, const TextConversion& convert)
+// Whether the change writes anything: a text changed, or a shape's text given the font (a
+// page's own text has none).
+bool Writes(const PageText& read, const PageText& change, const QString& fontName)
+{
+    if (change.leave)
+        return false;
+    const bool changed = !change.text.isNull() && change.text != read.text;
+    return changed || (read.property.isEmpty() && !fontName.isEmpty());
+}
+
+void WritePageText(const FoundText& found, TextModel model, const PageText& change, const QString& fontName,
+                   const TextConversion& convert)
 {
     if (change.leave)
         return;
+    if (!found.where.property.isEmpty()) {
+        if (Writes(found.where, change, fontName))
+            found.page->setPropertyValue(ToOUString(found.where.property), Any(ToOUString(change.text)));
+        return;
+    }
     if (!change.text.isNull())
-        WriteConvertedText(text, std::move(model), before, change.text, convert);
+        WriteConvertedText(found.text, std::move(model), found.where.text, change.text, convert);
     if (!fontName.isEmpty())
-        SetFont(text, fontName);
+        SetFont(found.text, fontName);
 }
 
 // A text laid out on the first master and taken away again (see RewritePageTextsOperation).
@@ -123,11 +138,13 @@ bool RewriteFound(const std::vector<FoundText>& found, const OperationArguments&
         return after;
     };
     texts = rewrite(texts);
-    // Every changed text's model is read before any text is written.
+    // Every changed shape text's model is read before any text is written.
     std::vector<TextModel> models(found.size());
-    for (qsizetype k = 0; k < texts.size(); ++k)
-        if (!texts.at(k).leave && !texts.at(k).text.isNull() && texts.at(k).text != found.at(size_t(k)).where.text)
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        const PageText& read = found.at(size_t(k)).where;
+        if (read.property.isEmpty() && !texts.at(k).leave && !texts.at(k).text.isNull() && texts.at(k).text != read.text)
             models[size_t(k)] = ModelOfText(found.at(size_t(k)).text);
+    }
     bool wrote = false;
     for (qsizetype k = 0; k < texts.size(); ++k) {
         const PageText& read = found.at(size_t(k)).where;
@@ -138,8 +155,8 @@ bool RewriteFound(const std::vector<FoundText>& found, const OperationArguments&
             return done.leave ? QString() : done.text;
         };
         const PageText& change = texts.at(k);
-        wrote = wrote || (!change.leave && (!fontName.isEmpty() || (!change.text.isNull() && change.text != read.text)));
-        WritePageText(found.at(size_t(k)).text, std::move(models[size_t(k)]), read.text, change, fontName, convert);
+        wrote = wrote || Writes(read, change, fontName);
+        WritePageText(found.at(size_t(k)), std::move(models[size_t(k)]), change, fontName, convert);
     }
     return wrote;
 }
@@ -181,6 +198,33 @@ Reference<css::drawing::XDrawPage> FindPage(const Reference<css::lang::XComponen
     if (!result.is())
         throw css::uno::RuntimeException("no such page");
     return result;
+}
+
+void CollectPageOwnTexts(const Reference<css::drawing::XDrawPage>& page, PageFinds& finds)
+{
+    const Reference<css::beans::XPropertySet> properties(page, UNO_QUERY);
+    if (!properties.is())
+        return;
+    const Reference<css::beans::XPropertySetInfo> info = properties->getPropertySetInfo();
+    for (const char* name : {"HeaderText", "FooterText", "DateTimeText"}) {
+        const rtl::OUString property = rtl::OUString::createFromAscii(name);
+        if (!info->hasPropertyByName(property))
+            continue;
+        // A date that is a field shows the day it is shown; its text is not used.
+        bool fixed = false;
+        if (property == "DateTimeText" &&
+            (!info->hasPropertyByName("IsDateTimeFixed") || !(properties->getPropertyValue("IsDateTimeFixed") >>= fixed) || !fixed))
+            continue;
+        rtl::OUString text;
+        properties->getPropertyValue(property) >>= text;
+        if (text.isEmpty())
+            continue;
+        FoundText found;
+        found.where.property = QString::fromLatin1(name);
+        found.where.text = ToQString(text);
+        found.page = properties;
+        finds.texts.push_back(std::move(found));
+    }
 }
 
 void CollectTexts(const Reference<css::container::XIndexAccess>& shapes, sal_Int32 first, sal_Int32 last,
@@ -245,6 +289,8 @@ Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document, 
     const sal_Int32 count = drawPage->getCount();
     const sal_Int32 last = std::min(count, first + kShapesPerCall);
     PageFinds finds;
+    if (first == 0)
+        CollectPageOwnTexts(drawPage, finds);
     CollectTexts(Reference<css::container::XIndexAccess>(drawPage, UNO_QUERY_THROW), first, last, {}, finds);
     // (Locking the presentation's controllers meanwhile would save a little, but the office
     // then loses the font given to a table cell.)
@@ -281,7 +327,8 @@ Any PageTextsToAny(const QList<PageText>& texts)
     for (const PageText& text : texts) {
         const Sequence<sal_Int32> path(text.path.constData(), sal_Int32(text.path.size()));
         const Any fields[] = {Any(path), Any(sal_Int32(text.row)), Any(sal_Int32(text.column)), Any(sal_Int32(text.typeCode)),
-                              text.text.isNull() ? Any() : Any(ToOUString(text.text)), Any(text.leave), Any(text.prompt)};
+                              text.text.isNull() ? Any() : Any(ToOUString(text.text)), Any(text.leave), Any(text.prompt),
+                              Any(ToOUString(text.property))};
         *out++ <<= Sequence<Any>(fields, std::size(fields));
     }
     return Any(items);
@@ -295,7 +342,7 @@ QList<PageText> PageTextsFromAny(const Any& any)
     texts.reserve(items.getLength());
     for (const Any& item : items) {
         Sequence<Any> fields;
-        if (!(item >>= fields) || fields.getLength() != 7)
+        if (!(item >>= fields) || fields.getLength() != 8)
             throw css::uno::RuntimeException("a page text that cannot be read");
         PageText text;
         Sequence<sal_Int32> path;
@@ -314,6 +361,8 @@ QList<PageText> PageTextsFromAny(const Any& any)
             text.text = ToQString(string);
         fields[5] >>= text.leave;
         fields[6] >>= text.prompt;
+        if (fields[7] >>= string)
+            text.property = ToQString(string);
         texts.append(text);
     }
     return texts;

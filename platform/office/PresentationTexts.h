@@ -7,6 +7,7 @@
 #include "platform/office/OfficeOperations.h"
 #include "platform/office/UnoStrings.h"
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -23,10 +24,12 @@ Reference<css::drawing::XDrawPage> FindPage(const Reference<css::lang::XComponen
                                             const Reference<css::container::XIndexAccess>& masters,
                                             OfficeDocument::PageId page);
 
-// A text found on a page, with the office's object that holds it.
+// A text found on a page, with the office's object that holds it: a shape's text, or for the
+// page's own text (where.property) the page's properties.
 struct FoundText {
     OfficeDocument::PageText where;
     Reference<css::text::XText> text;
+    Reference<css::beans::XPropertySet> page;
 };
 
 // What a walk over a page finds: its texts.
@@ -35,6 +38,8 @@ struct PageFinds {
     bool objects = false;  // a chart or another embedded object met
 };
 
+// The page's own non-empty header, footer and fixed date texts, kept as its properties.
+void CollectPageOwnTexts(const Reference<css::drawing::XDrawPage>& page, PageFinds& finds);
 // The non-empty texts of the shapes from first up to (not including) last, at any depth.
 void CollectTexts(const Reference<css::container::XIndexAccess>& shapes, sal_Int32 first, sal_Int32 last,
                   const QList<int>& path, PageFinds& finds);
@@ -46,12 +51,13 @@ Reference<css::text::XText> TextAt(const Reference<css::drawing::XDrawPage>& pag
 constexpr sal_Int32 kShapesPerCall = 200;
 
 // The operation "RewritePageTexts": the page ("Kind", "Index") from its shape "First" on, up
-// to kShapesPerCall shapes: their texts are read, given to the callback "Rewrite" (which
-// changes them in place and keeps their number; a changed text that holds fields is given to
-// it once more alone, with each field as U+FFFC) and written back stretch by stretch (a text
-// to be left, or whose text is null, is not written), each one not left with the font
-// "Font". Returns the page's shape count and whether a chart or other embedded object was met
-// among these shapes, as a sequence of two.
+// to kShapesPerCall shapes, and the page's own texts in the first call: their texts are read,
+// given to the callback "Rewrite" (which changes them in place and keeps their number; a
+// changed text that holds fields is given to it once more alone, with each field as U+FFFC)
+// and written back stretch by stretch (a text to be left, or whose text is null, is not
+// written), each shape's text not left with the font "Font". Returns the page's shape count
+// and whether a chart or other embedded object was met among these shapes, as a sequence of
+// two.
 css::uno::Any RewritePageTextsOperation(const Reference<css::lang::XComponent>& document,
                                         const OperationArguments& arguments);
 

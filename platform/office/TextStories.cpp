@@ -182,43 +182,53 @@ QList<Reference<XText>> CellTexts(const Reference<css::text::XTextTable>& table)
 
 namespace {
 
+using FontTargets = QList<Reference<css::uno::XInterface>>;
+
 // A cursor made over the whole text selects all of it.
-void SetWholeTextFont(const Reference<XText>& text, const QString& fontName)
+Reference<css::text::XTextCursor> WholeText(const Reference<XText>& text)
 {
-    SetFont(text->createTextCursorByRange(Reference<css::text::XTextRange>(text.get())), fontName);
+    return text->createTextCursorByRange(Reference<css::text::XTextRange>(text.get()));
 }
 
-// A table's cells in one call through its whole range; cell by cell when the table is not
-// one rectangle (merged or split cells).
-void SetTableFont(const Reference<css::text::XTextTable>& table, const QString& fontName)
-{
-    const auto names = table->getCellNames();
-    if (names.getLength() == 0)
-        return;
-    try {
-        Reference<css::table::XCellRange> range(table, UNO_QUERY_THROW);
-        const rtl::OUString whole = names[0] + ":" + names[names.getLength() - 1];
-        SetFont(range->getCellRangeByName(whole), fontName);
-    } catch (const css::uno::RuntimeException&) {
-        for (const Reference<XText>& cell : CellTexts(table))
-            SetWholeTextFont(cell, fontName);
-    }
-}
+void AddFontTargets(const Reference<XText>& text, FontTargets& targets);
 
-// A story the whole of which cannot be taken at once (a note or a cell that starts or ends
-// with a table): paragraph by paragraph, its tables' cells each the same way.
-void SetFontByParagraphs(const Reference<XText>& text, const QString& fontName)
+// The text's paragraphs, its tables' cells each as AddFontTargets finds them.
+void AddParagraphTargets(const Reference<XText>& text, FontTargets& targets)
 {
     Reference<css::container::XEnumeration> e = Reference<css::container::XEnumerationAccess>(text, UNO_QUERY_THROW)->createEnumeration();
     while (e->hasMoreElements()) {
         const Any element = e->nextElement();
         if (Reference<css::text::XTextTable> table(element, UNO_QUERY); table.is()) {
             for (const Reference<XText>& cell : CellTexts(table))
-                SetFontByParagraphs(cell, fontName);
+                AddFontTargets(cell, targets);
         } else if (Reference<css::text::XTextRange> paragraph(element, UNO_QUERY); paragraph.is()) {
-            SetFont(paragraph, fontName);
+            targets.append(paragraph);
         }
     }
+}
+
+// Where a text's font goes, found without changing anything: the whole text at once, or where
+// the whole cannot be taken at once (a note or a cell that starts or ends with a table), its
+// paragraphs.
+void AddFontTargets(const Reference<XText>& text, FontTargets& targets)
+{
+    Reference<css::text::XTextCursor> whole;
+    if (!StoryFailure([&] { whole = WholeText(text); })) {
+        targets.append(whole);
+        return;
+    }
+    AddParagraphTargets(text, targets);
+}
+
+// A table's cells in one step through its whole range (the office refuses it for a table that
+// is not one rectangle: merged or split cells).
+void SetTableFont(const Reference<css::text::XTextTable>& table, const QString& fontName)
+{
+    const auto names = table->getCellNames();
+    if (names.getLength() == 0)
+        return;
+    Reference<css::table::XCellRange> range(table, UNO_QUERY_THROW);
+    SetFont(range->getCellRangeByName(names[0] + ":" + names[names.getLength() - 1]), fontName);
 }
 
 // The story's name in the run log.
@@ -227,24 +237,54 @@ QString StoryName(const char* kind, qsizetype index)
     return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(index + 1);
 }
 
+// Gives a story's targets the font, all of them found first (add), so that a story the office
+// cannot give them for is left as it is. A target the office refuses keeps its own font.
+// Returns what was not done, for the run log ("" when the whole story has the font): why, for
+// a story left as it was; for a story only some parts of which have the font, how many do not.
+QString SetStoryFont(const std::function<void(FontTargets&)>& add, const QString& fontName)
+{
+    FontTargets targets;
+    if (const auto failure = StoryFailure([&] { add(targets); }))
+        return *failure;
+    qsizetype refused = 0;
+    QString why;
+    for (const Reference<css::uno::XInterface>& target : targets)
+        if (const auto failure = StoryFailure([&] { SetFont(target, fontName); }); failure && refused++ == 0)
+            why = *failure;
+    if (refused == 0 || refused == targets.size())
+        return why;
+    return QStringLiteral("%1 of its %2 parts keep their own font, the others have it: %3").arg(refused).arg(targets.size()).arg(why);
+}
+
 }  // namespace
 
 QStringList SetStoriesFont(const Reference<css::lang::XComponent>& document, const Stories& stories, const QString& fontName)
 {
     HoldEdits(document);
     QStringList skipped;
+    const auto setFont = [&](const QString& story, const std::function<void(FontTargets&)>& add) {
+        const QString left = SetStoryFont(add, fontName);
+        if (!left.isEmpty())
+            skipped.append(story + QStringLiteral(": ") + left);
+    };
     for (const auto& [list, kind] : {std::pair(&stories.replaceable, "text"), std::pair(&stories.shapes, "shape"),
                                      std::pair(&stories.notes, "note")})
         for (qsizetype i = 0; i < list->size(); ++i) {
             const Reference<XText>& text = list->at(i);
-            if (!StoryFailure([&] { SetWholeTextFont(text, fontName); }))
+            // The whole story in one step where it can be taken at once; else part by part.
+            if (!StoryFailure([&] { SetFont(WholeText(text), fontName); }))
                 continue;
-            if (const auto failure = StoryFailure([&] { SetFontByParagraphs(text, fontName); }))
-                skipped.append(StoryName(kind, i) + QStringLiteral(": ") + *failure);
+            setFont(StoryName(kind, i), [&](FontTargets& targets) { AddParagraphTargets(text, targets); });
         }
-    for (qsizetype i = 0; i < stories.tables.size(); ++i)
-        if (const auto failure = StoryFailure([&] { SetTableFont(stories.tables.at(i), fontName); }))
-            skipped.append(StoryName("table", i) + QStringLiteral(": ") + *failure);
+    for (qsizetype i = 0; i < stories.tables.size(); ++i) {
+        const Reference<css::text::XTextTable>& table = stories.tables.at(i);
+        if (!StoryFailure([&] { SetTableFont(table, fontName); }))
+            continue;
+        setFont(StoryName("table", i), [&](FontTargets& targets) {
+            for (const Reference<XText>& cell : CellTexts(table))
+                AddFontTargets(cell, targets);
+        });
+    }
     return skipped;
 }
 

@@ -52,8 +52,10 @@ std::optional<QString> StoryFailure(Step&& step)
 QList<Reference<css::text::XText>> CellTexts(const Reference<css::text::XTextTable>& table);
 
 // Gives every story's text, tables' cells included, the font (Western and Asian), with the
-// document's edits held (EditHold.h). A story the office cannot give the font to, whole or
-// paragraph by paragraph, is left as it is: the result names each such story and why.
+// document's edits held (EditHold.h): a story whole, or where the office refuses that, part by
+// part (its paragraphs, its tables' cells), every part found before any is changed. The
+// result names, with why, each story left as it was (its parts could not be found, or none
+// took the font) and each story some parts of which kept their own font, with how many.
 QStringList SetStoriesFont(const Reference<css::lang::XComponent>& document, const Stories& stories, const QString& fontName);
 
 // The operation "SetStoriesFont": SetStoriesFont with the font "Font"; answers the stories left.

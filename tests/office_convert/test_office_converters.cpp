@@ -603,6 +603,38 @@ private slots:
         QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
     }
 
+    // An output into a folder that is gone: nothing is stored, the converter reports failure
+    // with a record, and the run log calls the document not saved, never closed.
+    void outputIntoFolderGoneLoggedNotSaved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("workbook") << QStringLiteral("WorkBook");
+        QTest::newRow("presentation") << QStringLiteral("Presentation");
+    }
+    void outputIntoFolderGoneLoggedNotSaved()
+    {
+        QFETCH(QString, kind);
+        const bool workbook = kind == QLatin1String("WorkBook");
+        QString input;
+        if (workbook) {
+            input = writeXls(FlatSpreadsheet(QStringLiteral("表"), QStringLiteral("软件"), QStringLiteral("x"), QStringLiteral("y"), QString()));
+        } else {
+            const QString fodp = newName(QStringLiteral(".fodp"));
+            office_tests::WriteBytes(fodp, FlatPresentation(QStringLiteral("软件"), QStringLiteral("鼠标")));
+            input = newName(QStringLiteral(".ppt"));
+            ProgramOffice().Load(fodp, DocumentKind::Presentation).StoreAs(input, QString::fromLatin1(office::kFilterPowerPoint97));
+        }
+        const QString output = m_dir.filePath(QStringLiteral("gone/") + QFileInfo(input).fileName());
+        office_tests::RunLogFile runLog;
+        const ConvFlags flags{true, false, false, false};
+        QVERIFY(!(workbook ? ConvertXLS(dlgProgress(), input, output, flags) : ConvertPPT(dlgProgress(), input, output, flags)));
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(m_log->procedures(), QStringList{workbook ? QStringLiteral("ConvertXLS") : QStringLiteral("ConvertPPT")});
+        const QStringList lines = runLog.lines();
+        QCOMPARE(lines.filter(QStringLiteral("Closed:")), QStringList{});
+        QCOMPARE(lines.last(), QStringLiteral(" ..ERROR, ") + kind + QStringLiteral(" Not Saved:") + output);
+    }
+
     void corruptWorkbookFailsWithoutOutput()
     {
         const QString xls = newName(QStringLiteral(".xls"));

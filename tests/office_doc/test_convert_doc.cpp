@@ -172,7 +172,8 @@ private slots:
     }
 
     // The Word window's run: the five places and the title in the output script and usage,
-    // the output font on every run, the row done, no intermediate left, no box when scheduled.
+    // the output font on every run, the row done and its document logged closed, no intermediate
+    // left, no box when scheduled.
     void wordRunConvertsEveryPlace_data()
     {
         QTest::addColumn<ConvFlags>("flags");
@@ -217,6 +218,7 @@ private slots:
         const QString output = out.filePath(QStringLiteral("sub/a.doc"));
         auto grid = EmptyGrid();
         AddRow(*grid, doc, output, FileRowWord);
+        office_tests::RunLogFile runLog;
         {
             ScheduledRun scheduled(true);
             ModalScript modal;
@@ -225,6 +227,7 @@ private slots:
         }
         QVERIFY(RowDone(*grid, 1));
         QCOMPARE(m_log->procedures(), QStringList{});
+        QCOMPARE(runLog.lines().filter(QStringLiteral("Document Closed:")), QStringList{QStringLiteral("--- Document Closed:") + output});
         QCOMPARE(Hash(doc), sourceHash);
         QCOMPARE(QDir(out.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.doc")});
 
@@ -297,17 +300,22 @@ private slots:
     }
 
     // A conversion that cannot be done soundly stores nothing, leaves the source as it was
-    // and writes one record naming the document.
+    // and writes one record naming the document; the run log calls no document closed, and
+    // one it opened not saved.
     void refusedConversionsStoreNothing_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("library fails") << QStringLiteral("library");
-        QTest::newRow("output is the input by ./") << QStringLiteral("dot");
-        QTest::newRow("output is the input by a link") << QStringLiteral("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("library fails") << QStringLiteral("library") << true;
+        QTest::newRow("output folder gone") << QStringLiteral("gone") << true;
+        QTest::newRow("output is the input by ./") << QStringLiteral("dot") << false;
+        QTest::newRow("output is the input by a link") << QStringLiteral("link") << false;
     }
     void refusedConversionsStoreNothing()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, opened);
+        office_tests::RunLogFile runLog;
         useTables({{{{QStringLiteral("軟體"), QStringLiteral("软件")}}, 1}});
         DocumentTexts t;
         t.body = QStringLiteral("软件");
@@ -319,6 +327,8 @@ private slots:
             output = QFileInfo(doc).absolutePath() + QStringLiteral("/./") + QFileInfo(doc).fileName();
         if (kind == QStringLiteral("link"))
             QVERIFY(QFile::link(doc, output));
+        if (kind == QStringLiteral("gone"))
+            output = m_dir.filePath(QStringLiteral("gone/out.doc"));
         const int32_t stmt = ghStmt;
         if (kind == QStringLiteral("library"))
             ghStmt = 0;
@@ -330,8 +340,12 @@ private slots:
         QCOMPARE(modal.unexpected(), 0);
         QVERIFY(modal.messages().value(0).endsWith(QStringLiteral("  是否要继续运行作业?")));
         QCOMPARE(Hash(doc), sourceHash);
-        if (kind == QStringLiteral("library"))
+        if (kind == QStringLiteral("library") || kind == QStringLiteral("gone"))
             QVERIFY(!QFile::exists(output));
+        const QStringList lines = runLog.lines();
+        QCOMPARE(lines.filter(QStringLiteral("Closed:")), QStringList{});
+        QCOMPARE(lines.filter(QStringLiteral("Not Saved:")),
+                 opened ? QStringList{QStringLiteral(" ..ERROR, Document Not Saved:") + output} : QStringList{});
         QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertDOC")});
         QFile log(gsErrFile);
         QVERIFY(log.open(QIODevice::ReadOnly));

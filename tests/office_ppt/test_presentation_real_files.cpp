@@ -1,10 +1,12 @@
 // The presentation converter on presentations made by a real presentation program (kept in
 // data/, see the README there): groups, nested groups, a table, masters with date, footer and
-// slide-number fields, notes masters with empty placeholders. Each output is compared, page by
-// page, with a plain round trip of the same file through the same office: every text converted
-// in its place, everything else as the round trip has it.
+// slide-number fields, notes masters with empty placeholders, slides' and notes pages' own
+// footers, headers and fixed dates. Each output is compared, page by page, with a plain round
+// trip of the same file through the same office: every text converted in its place,
+// everything else as the round trip has it.
 #include "common/ConverterTestSetUp.h"
 #include "common/OfficeTestSupport.h"
+#include "common/PresentationPages.h"
 #include "common/TestMain.h"
 #include "common/ZipPackage.h"
 
@@ -22,7 +24,7 @@ using office::DocumentKind;
 using office::OfficeDocument;
 using office_session::ProgramOffice;
 using PageId = OfficeDocument::PageId;
-using PageKind = OfficeDocument::PageKind;
+using office_tests::PagesOf;
 
 namespace {
 
@@ -35,17 +37,6 @@ struct PageReading {
     QStringList runMarks;
 };
 
-QList<PageId> PagesOf(OfficeDocument& deck)
-{
-    QList<PageId> pages;
-    for (int m = 0; m < deck.MasterCount(); ++m)
-        pages << PageId{PageKind::Master, m} << PageId{PageKind::MasterNotes, m};
-    pages << PageId{PageKind::HandoutMaster, 0};
-    for (int s = 0; s < deck.SlideCount(); ++s)
-        pages << PageId{PageKind::Slide, s} << PageId{PageKind::SlideNotes, s};
-    return pages;
-}
-
 PageReading Read(OfficeDocument& deck, PageId page)
 {
     PageReading r;
@@ -53,12 +44,12 @@ PageReading Read(OfficeDocument& deck, PageId page)
         QStringList path;
         for (int index : text.path)
             path << QString::number(index);
-        r.places << QStringLiteral("%1 [%2,%3] type %4%5")
+        r.places << QStringLiteral("%1 [%2,%3] type %4%5%6")
                         .arg(path.join(QLatin1Char('/')))
                         .arg(text.row)
                         .arg(text.column)
                         .arg(text.typeCode)
-                        .arg(text.prompt ? " prompt" : "");
+                        .arg(text.prompt ? " prompt" : "", text.property);
         r.texts << text.text;
     }
     static const QRegularExpression marks(QStringLiteral("(\\|b)?(\\|i)?$"));
@@ -115,6 +106,7 @@ private slots:
         QTest::addColumn<QStringList>("convertedTexts");  // texts the conversion must change
         QTest::newRow("groups (.ppt)") << "grouped_boxes.ppt" << QStringList{};
         QTest::newRow("master fields (.ppt)") << "master_fields.ppt" << QStringList{QStringLiteral("平拋運動的分解演示")};
+        QTest::newRow("headers and footers (.ppt)") << "headers_footers.ppt" << QStringList{};
         QTest::newRow("group and table (.pptx)") << "group_and_table.pptx"
                                                  << QStringList{QStringLiteral("組合裡的軟件"), QStringLiteral("鼠標一"),
                                                                 QStringLiteral("網絡表格")};

@@ -225,6 +225,17 @@ private slots:
         if (!gsConvFontName.isEmpty())
             QCOMPARE(result.StoryRunFonts(), QStringList{gsConvFontName + QLatin1Char('|') + gsConvFontName});
     }
+
+    // A real document whose notes hold tables, which the office cannot give the font to whole:
+    // part by part, every run of every story gets it, and no story is named as left.
+    void notesHoldingTablesTakeTheFont()
+    {
+        OfficeDocument document = ProgramOffice().Load(QStringLiteral(TEZDESK_TESTS_DIR "/office_real/data/Bug46817.doc"), DocumentKind::Text);
+        const QString font = QStringLiteral("細明體");
+        QVERIFY(document.StoryRunFonts() != QStringList{font + QLatin1Char('|') + font});
+        QCOMPARE(document.SetStoriesFont(font), QStringList{});
+        QCOMPARE(document.StoryRunFonts(), QStringList{font + QLatin1Char('|') + font});
+    }
 };
 
 TEZ_REGISTER_TEST(TestWordStoryConversion)

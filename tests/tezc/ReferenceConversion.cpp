@@ -26,9 +26,10 @@ Text replaceLongest(const Dictionary& dictionary, TextView text) {
 // ---- conversion toward the other script ----
 //
 // The text becomes a row of pieces chosen from left to right: proper nouns first
-// (convertAroundProperNouns); between them the longest match (Stretch::longestPiece), where a
-// term may give way to a new division of the span it shares with matches that run past it
-// (Stretch::divisionOf); each piece written as Stretch::write says.
+// (convertAroundProperNouns); between them the longest match, of the code table's phrases
+// those that cut into no term (Stretch::longestPiece), where a term or a phrase may give way
+// to a new division of the span it shares with matches that run past it (Stretch::divisionOf,
+// Stretch::phraseDivisionOf); each piece written as Stretch::write says.
 
 // The longest span of units a term may be divided in: a longer one keeps its term.
 constexpr size_t kLongestDividedSpan = 32;
@@ -41,7 +42,9 @@ struct ScriptMatchers {
     const Dictionary* present;     // toward Traditional: terms already in Traditional form, keyed
                                    // by the code conversion of their Simplified side
     const Dictionary& protect;     // proper nouns
-    bool phrasesFirst;             // toward Simplified the code phrases divide the text first
+    bool termsWinTies;             // toward Simplified: of divisions into equally few pieces, the
+                                   // one with more units in terms (the code phrases there are few
+                                   // and mostly pick a character, not words)
 };
 
 enum class From { Copy, Term, Present, Phrase };
@@ -69,8 +72,9 @@ public:
     void convert(Text& out) {
         for (size_t p = 0; p < text_.size();) {
             const Piece piece = longestPiece(p);
-            const std::vector<Piece> pieces = piece.isTerm() && piece.len > 1 ? divisionOf(p, piece)
-                                                                                : std::vector<Piece>{};
+            const std::vector<Piece> pieces = piece.len < 2         ? std::vector<Piece>{}
+                                              : piece.isTerm()      ? divisionOf(p, piece)
+                                                                    : phraseDivisionOf(p, piece);
             for (const Piece& each : pieces.empty() ? std::vector<Piece>{piece} : pieces) {
                 write(each, p, out);
                 p += each.len;
@@ -113,11 +117,29 @@ private:
         return best;
     }
 
-    // The longest match at p: a term already present only when it is longer than the others;
-    // then a term when it is at least as long as the code table's phrase; then the phrase;
-    // else the unit is copied.
+    // Whether a phrase of len units at p cuts into a term: whether the longest term (as typed,
+    // typed in mixed scripts, or already present) at a unit after p inside the phrase runs past
+    // its end. A term wins its place over a phrase that starts before it and ends inside it
+    // (the units before the term convert as they would alone); a phrase that holds a whole
+    // term stands.
+    bool cutsIntoTerm(size_t p, size_t len) const {
+        for (size_t q = p + 1; q < p + len; ++q)
+            if (q + std::max(termAt(q).len, presentAt(q).len) > p + len) return true;
+        return false;
+    }
+    // The code table's longest phrase at p that cuts into no term.
+    Piece phraseBefore(size_t p) const {
+        Piece best{From::Phrase, 0};
+        for (const size_t len : m_.code.lengths(at(p)))
+            if (!cutsIntoTerm(p, len)) best = {From::Phrase, len, m_.code.find(at(p).substr(0, len))};
+        return best;
+    }
+
+    // The longest match at p, of the code table's phrases those that cut into no term: a term
+    // already present only when it is longer than the others; then a term when it is at least
+    // as long as the code table's phrase; then the phrase; else the unit is copied.
     Piece longestPiece(size_t p) const {
-        const Piece term = termAt(p), present = presentAt(p), phrase = phraseAt(p);
+        const Piece term = termAt(p), present = presentAt(p), phrase = phraseBefore(p);
         if (present.len > term.len && present.len > phrase.len) return present;
         if (term.len > 0 && term.len >= phrase.len) return term;
         if (phrase.len > 0) return phrase;
@@ -128,7 +150,7 @@ private:
     // reaches further there than every phrase (and further than the unit).
     size_t reachOf(size_t p, bool& byTerm) const {
         const size_t terms = std::max(termAt(p).len, presentAt(p).len);
-        const size_t phrases = phraseAt(p).len;
+        const size_t phrases = phraseBefore(p).len;
         if (terms > std::max<size_t>(phrases, 1)) byTerm = true;
         return std::max<size_t>({1, terms, phrases});
     }
@@ -139,31 +161,45 @@ private:
     // - where a term reaches past it: always, into the fewest pieces;
     // - where only code phrases do, and the code table has a phrase at p at least as long
     //   as the term: never (the term stands);
-    // - otherwise toward Simplified the code table's phrase at p is written first;
-    // - otherwise toward Traditional into the fewest pieces, unless the term has three or
-    //   more units, a division that begins with it takes no more pieces, and the fewest
-    //   pieces do not begin with a term.
+    // - otherwise into the fewest pieces, unless the term has three or more units, a division
+    //   that begins with it takes no more pieces, and the fewest pieces do not begin with a
+    //   term.
     // A span longer than kLongestDividedSpan is never divided.
     std::vector<Piece> divisionOf(size_t p, const Piece& term) const {
-        size_t end = p + term.len;
         bool byTerm = false;
-        for (size_t q = p + 1; q < end && end - p <= kLongestDividedSpan; ++q)
-            end = std::max(end, q + reachOf(q, byTerm));
+        const size_t end = spanEnd(p, term.len, byTerm);
         if (end == p + term.len || end - p > kLongestDividedSpan) return {};
-        if (!byTerm) {
-            const Piece phrase = phraseAt(p);
-            if (phrase.len >= term.len) return {};
-            if (m_.phrasesFirst) return {phrase.len > 0 ? phrase : Piece{}};
-        }
+        if (!byTerm && phraseAt(p).len >= term.len) return {};
         bool frontFewest = false;
         std::vector<Piece> pieces = fewestPieces(p, end, term.len, frontFewest);
         if (byTerm || !frontFewest || pieces.front().isTerm() || term.len < 3) return pieces;
         return {};
     }
 
+    // A code phrase of two or more units at p: the pieces to write instead of it, or none when
+    // it stands. Where a match that starts inside it reaches past it, the span they cover
+    // together is divided into the fewest pieces where every division that begins with the
+    // phrase takes more; a span longer than kLongestDividedSpan is never divided.
+    std::vector<Piece> phraseDivisionOf(size_t p, const Piece& phrase) const {
+        bool byTerm = false;
+        const size_t end = spanEnd(p, phrase.len, byTerm);
+        if (end == p + phrase.len || end - p > kLongestDividedSpan) return {};
+        bool frontFewest = false;
+        std::vector<Piece> pieces = fewestPieces(p, end, phrase.len, frontFewest);
+        return frontFewest ? std::vector<Piece>{} : pieces;
+    }
+
+    // Where the span of a piece of len units at p ends: grown while a match that starts inside
+    // it reaches further; byTerm as reachOf sets it.
+    size_t spanEnd(size_t p, size_t len, bool& byTerm) const {
+        size_t end = p + len;
+        for (size_t q = p + 1; q < end && end - p <= kLongestDividedSpan; ++q) end = std::max(end, q + reachOf(q, byTerm));
+        return end;
+    }
+
     // Every piece that starts at q and ends by end, one per length: of equal lengths a term
     // (as typed before one in the text brought to the source script, see looksUpMixed), then a
-    // phrase, then a term already present, then the copied unit.
+    // phrase (one that cuts into no term), then a term already present, then the copied unit.
     std::vector<Piece> piecesAt(size_t q, size_t end) const {
         std::vector<Piece> pieces;
         auto offer = [&](From from, const Dictionary* d, TextView text) {
@@ -174,7 +210,9 @@ private:
         };
         offer(From::Term, m_.terms, at(q));
         if (looksUpMixed(q)) offer(From::Term, m_.terms, TextView(mixed_).substr(q));
-        offer(From::Phrase, &m_.code, at(q));
+        for (size_t len : m_.code.lengths(at(q).substr(0, end - q)))
+            if (!cutsIntoTerm(q, len) && std::none_of(pieces.begin(), pieces.end(), [&](const Piece& x) { return x.len == len; }))
+                pieces.push_back({From::Phrase, len, m_.code.find(at(q).substr(0, len))});
         offer(From::Present, m_.present, at(q));
         if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& x) { return x.len == 1; }))
             pieces.push_back(Piece{});
@@ -182,9 +220,10 @@ private:
     }
 
     // Divides [p, end) into the fewest pieces; of those, the division whose terms cover the
-    // fewest units (code phrases, whose context picks the characters, cover the rest); of
-    // those, the one whose pieces are longest from the front. frontFewest tells whether a
-    // division that begins with a piece of frontLen units takes no more pieces.
+    // fewest units (code phrases, whose context picks the characters, cover the rest), or the
+    // most with termsWinTies; of those, the one whose pieces are longest from the front.
+    // frontFewest tells whether a division that begins with a piece of frontLen units takes no
+    // more pieces.
     std::vector<Piece> fewestPieces(size_t p, size_t end, size_t frontLen, bool& frontFewest) const {
         struct Best {
             size_t pieces = 0, termUnits = 0;
@@ -197,7 +236,9 @@ private:
             for (const Piece& piece : piecesAt(p + k, end)) {
                 const Best& rest = best[k + piece.len];
                 const Best option{rest.pieces + 1, rest.termUnits + (piece.isTerm() ? piece.len : 0), piece};
-                const auto key = [](const Best& b) { return std::pair(b.pieces, b.termUnits); };
+                const auto key = [&](const Best& b) {
+                    return std::pair(b.pieces, m_.termsWinTies ? -ptrdiff_t(b.termUnits) : ptrdiff_t(b.termUnits));
+                };
                 if (!chosen || key(option) < key(*chosen) ||
                     (key(option) == key(*chosen) && piece.len > chosen->first.len))
                     chosen = option;

@@ -516,10 +516,10 @@ private slots:
         QCOMPARE(lib.uu(text + QStringLiteral("发"), 0, -1), QStringLiteral("詞19頭髮"));
     }
 
-    // The shipped regional terms against the code table's phrases around them: toward
-    // Traditional a term stands against a phrase that only runs past its end; toward
-    // Simplified the phrases divide the text first, and a variant the code table converts
-    // itself is no mixed-script spelling of a term.
+    // The shipped regional terms against the code table's phrases around them: a term stands
+    // against a phrase that only runs past its end where the code table has a phrase as long
+    // at its start, and otherwise the span is divided into the fewest pieces, both ways; a
+    // variant the code table converts itself is no mixed-script spelling of a term.
     void regionalTermsAndPhrases_data()
     {
         QTest::addColumn<QString>("input");
@@ -533,11 +533,12 @@ private slots:
         QTest::newRow("term before a phrase, single units after") << "数据统计" << 0 << "資料統計";
         QTest::newRow("term before a phrase, single units after 2") << "用户登录上来" << 0 << "使用者登入上來";
         QTest::newRow("three-unit term the code table lacks") << "注册表层次" << 0 << "登錄檔層次";
-        // A shorter term where the longer one begins keeps the phrase over the longer one's end.
-        QTest::newRow("shorter term begins the division") << "参数表示" << 0 << "引數表示";
+        // The data keeps the regional term 参数表 whole as a phrase (as the dictionary's own
+        // Taiwan conversion does): the term stands against the phrase 表示 over its end.
+        QTest::newRow("three-unit term the code table has") << "参数表示" << 0 << "參數列示";
         // A two-unit term the code table lacks yields to a phrase over its end.
         QTest::newRow("two-unit term the code table lacks") << "低级别" << 0 << "低級別";
-        QTest::newRow("phrases run past a term") << "畫素藉由" << 1 << "画素借由";
+        QTest::newRow("phrases run past a term") << "畫素藉由" << 1 << "像素借由";
         QTest::newRow("term without a phrase over it") << "畫素很高" << 1 << "像素很高";
         QTest::newRow("variant converted by code") << "稽覈" << 1 << "稽核";
         QTest::newRow("term itself") << "稽核" << 1 << "审核";
@@ -568,6 +569,53 @@ private slots:
         QVERIFY(rc != 0);
     }
 
+    // A user's term wins its place over a built-in phrase that starts before it (the units
+    // before it convert as they would alone); without the term the phrase takes it apart. A
+    // proper noun keeps its text in both modes.
+    void userTermWinsItsPlace_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("trad");
+        QTest::addColumn<QString>("simp");
+        QTest::addColumn<int>("tableStatus");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no term: phrase 生发") << "爱迪生发明了" << 0 << -1 << "" << "" << 1 << "愛迪生髮明瞭";
+        QTest::newRow("term 发明") << "爱迪生发明了" << 0 << -1 << "發明" << "发明" << 1 << "愛迪生發明了";
+        QTest::newRow("no term: phrase 分钟 after 几分") << "十几分钟" << 0 << -1 << "" << "" << 1 << "十幾分鍾";
+        QTest::newRow("term 几分钟") << "十几分钟" << 0 << -1 << "幾分鐘" << "几分钟" << 1 << "十幾分鐘";
+        QTest::newRow("no term: phrase 上台") << "碰上台风" << 0 << -1 << "" << "" << 1 << "碰上臺風";
+        QTest::newRow("term 台风") << "碰上台风" << 0 << -1 << "颱風" << "台风" << 1 << "碰上颱風";
+        QTest::newRow("term 发明, code only") << "爱迪生发明了" << 0 << 0 << "發明" << "发明" << 1 << "愛迪生髮明瞭";
+        QTest::newRow("proper noun 发明, code only") << "爱迪生发明了" << 0 << 0 << "發明" << "发明" << 3 << "愛迪生發明了";
+        QTest::newRow("proper noun 发明") << "爱迪生发明了" << 0 << -1 << "發明" << "发明" << 3 << "愛迪生發明了";
+        QTest::newRow("no term: phrase 示覆 toward Simplified") << "圖示覆蓋" << 1 << -1 << "" << "" << 1 << "图示复盖";
+        QTest::newRow("term 覆蓋 toward Simplified") << "圖示覆蓋" << 1 << -1 << "覆蓋" << "覆盖" << 1 << "图示覆盖";
+    }
+    void userTermWinsItsPlace()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, mode);
+        QFETCH(int, flag);
+        QFETCH(QString, trad);
+        QFETCH(QString, simp);
+        QFETCH(int, tableStatus);
+        QFETCH(QString, expected);
+        Library lib(QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
+        if (!trad.isEmpty()) lib.addTable(lib.makeTable(QStringLiteral("mine.pct"), {{trad, simp}}), tableStatus);
+        QCOMPARE(lib.uu(input, mode, flag), expected);
+    }
+
+    // Between a user's tables the earlier one in the list wins a place both match.
+    void priorityBetweenTables()
+    {
+        Library lib(QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
+        lib.addTable(lib.makeTable(QStringLiteral("first.pct"), {{QStringLiteral("發明家"), QStringLiteral("发明")}}), 1);
+        lib.addTable(lib.makeTable(QStringLiteral("second.pct"), {{QStringLiteral("發明"), QStringLiteral("发明")}}), 1);
+        QCOMPARE(lib.uu(QStringLiteral("爱迪生发明了"), 0, -1), QStringLiteral("愛迪生發明家了"));
+    }
+
     void publishedTaiwanCases()
     {
         // Every case of the Taiwan configurations (s2tw, s2twp, tw2s, tw2sp) published with
@@ -576,6 +624,11 @@ private slots:
             QStringLiteral("../../tezc/data/opencc/testcases_tw.tsv"));
         QFile f(file);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+        // One case's expected text is marked "[sic]" by its publisher: a known wrong output of
+        // its own (画素借由, 图示复盖: phrases that run past the terms 畫素 and 圖示 take them
+        // apart). The library gives the right Simplified there.
+        const QHash<QString, QString> corrected{
+            {QStringLiteral("tw2sp畫素 畫素藉由 圖示 圖示覆蓋[sic]"), QStringLiteral("像素 像素借由 图标 图标覆盖[sic]")}};
         Library lib;
         int total = 0, passed = 0;
         QStringList failures;
@@ -586,7 +639,7 @@ private slots:
             const int flag = cols[0].endsWith(QLatin1Char('p')) ? -1 : 0;
             const QString got = lib.uu(cols[1], mode, flag);
             ++total;
-            if (got == cols[2]) ++passed;
+            if (got == cols[2] || got == corrected.value(cols[0] + cols[1])) ++passed;
             else failures << cols[0] + ": " + cols[1] + " -> " + got;
         }
         QVERIFY(total >= 220);

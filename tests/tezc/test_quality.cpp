@@ -68,8 +68,9 @@ private slots:
         // The vocabulary term 低级 would take 级 away from the phrase 级别.
         QTest::newRow("low level, vocabulary") << "这是一款低级别产品。" << 0 << -1 << "這是一款低級別產品。";
         QTest::newRow("low level, code") << "这是一款低级别产品。" << 0 << 0 << "這是一款低級別產品。";
-        // The code phrase 划分 stays whole beside the vocabulary term 分区.
-        QTest::newRow("divide the area") << "我们划分区域。" << 0 << -1 << "我們劃分區域。";
+        // The vocabulary term 分区 (partition) wins its place over the code phrase 划分 that starts
+        // before it, even where it is a chance pair: a term is applied wherever it matches.
+        QTest::newRow("divide the area") << "我们划分区域。" << 0 << -1 << "我們劃分割槽域。";
         QTest::newRow("relations good") << "邻里关系好。" << 0 << -1 << "鄰里關係好。";
         QTest::newRow("vessels") << "船只停在港口。" << 0 << -1 << "船隻停在港口。";
         // Place names whose 里 is the character itself.
@@ -83,10 +84,22 @@ private slots:
         // A sentence that names a variant character keeps it.
         QTest::newRow("names a character") << "中国曾把碱写作硷" << 0 << 0 << "中國曾把鹼寫作硷";
         QTest::newRow("names a character, vocabulary") << "中国曾把碱写作硷" << 0 << -1 << "中國曾把鹼寫作硷";
-        // Taiwan vocabulary toward Simplified: the code phrases 素藉 and 藉由 divide the text
-        // before the term 畫素 (pixels); beside 示覆 the term 圖示 yields to the phrase.
-        QTest::newRow("pixels") << "畫素藉由" << 1 << -1 << "画素借由";
-        QTest::newRow("icon cover") << "圖示覆蓋" << 1 << -1 << "图示复盖";
+        // Taiwan vocabulary toward Simplified: the terms 畫素 (pixels) and 圖示 (icon) stand
+        // beside the code phrases 素藉 and 示覆 that run past their ends.
+        QTest::newRow("pixels") << "畫素藉由" << 1 << -1 << "像素借由";
+        QTest::newRow("icon cover") << "圖示覆蓋" << 1 << -1 << "图标覆盖";
+        // Where the longest phrase at a place leaves more pieces than another division of the
+        // span it shares with a phrase over its end, the fewest pieces are written (上台 runs
+        // into 台风; 刻了 into 了解); every unit of the division converts.
+        QTest::newRow("typhoon's tail") << "不料碰上台风尾巴带来的雨" << 0 << 0 << "不料碰上颱風尾巴帶來的雨";
+        QTest::newRow("understood deeply") << "我深刻了解到两个大问题" << 0 << 0 << "我深刻瞭解到兩個大問題";
+        QTest::newRow("relaxed at once") << "他一下子轻松起来" << 0 << 0 << "他一下子輕鬆起來";
+        // Names the dictionary's regional phrases keep whole against a phrase inside them.
+        QTest::newRow("Mrs Obama") << "奥巴马夫人" << 0 << 0 << "奧巴馬夫人";
+        QTest::newRow("instant noodles") << "方便面" << 0 << 0 << "方便麵";
+        QTest::newRow("Fourier") << "傅里叶" << 0 << 0 << "傅里葉";
+        QTest::newRow("Mauritius") << "毛里求斯" << 0 << 0 << "毛里求斯";
+        QTest::newRow("Bretton") << "布雷顿" << 0 << 0 << "布雷頓";
         // One-to-many characters.
         QTest::newRow("hair") << "他的头发很长，理发师说要剪短。" << 0 << 0 << "他的頭髮很長，理髮師說要剪短。";
         QTest::newRow("issue") << "公司发展得很快，今天发工资了。" << 0 << 0 << "公司發展得很快，今天發工資了。";

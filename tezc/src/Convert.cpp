@@ -7,11 +7,15 @@
 //    proper noun, whose start no other piece may cover: a vocabulary term (the segment matcher,
 //    keyed by the source script's side) against the code table's phrases and characters, the
 //    term on a tie; a Traditional term already present (the inner matcher) only when it is
-//    longer than both. Where the unit at the position or the one after it is of the other
-//    script and no term of two or more units matches as typed, terms are looked up also in the
-//    text brought to the source script (terms typed in mixed scripts).
+//    longer than both. A code phrase that starts before a term and ends inside it is no match:
+//    the term wins its place, and the units before it convert as they would alone. Where the
+//    unit at the position or the one after it is of the other script and no term of two or more
+//    units matches as typed, terms are looked up also in the text brought to the source script
+//    (terms typed in mixed scripts).
 // 3. A term that a match starting inside it runs past may give way to the code table's
-//    phrases, whose context picks the one-to-many characters (putDivision).
+//    phrases, whose context picks the one-to-many characters (putDivision); a code phrase that
+//    a match starting inside it runs past gives way to the fewest pieces where beginning with
+//    it takes more (putPhraseDivision).
 // 4. The piece is written (putPiece): a term as its table gives it, a code phrase by code and
 //    then, toward Traditional, with the Traditional terms already present in the phrase.
 //
@@ -93,9 +97,9 @@ namespace {
 class ScriptMatch {
 public:
     ScriptMatch(const TrieView& code, const TrieView* segment, const TrieView* inner, const TrieView* guard,
-                const TrieView* normal, std::u16string_view in, const DecidedUnits& units)
+                const TrieView* normal, std::u16string_view in, const DecidedUnits& units, bool termsWinTies)
         : code_(code), segment_(segment), inner_(inner), guard_(guard), normal_(segment ? normal : nullptr),
-          s_(in.data()), n_(in.size()), end_(in.size()), units_(units) {
+          s_(in.data()), n_(in.size()), end_(in.size()), units_(units), termsWinTies_(termsWinTies) {
         // One bitmap of the units where any matcher may start: elsewhere units are copied.
         for (size_t k = 0; k < 1024; ++k) {
             uint64_t bits = code.startBits()[k];
@@ -120,19 +124,47 @@ public:
         }
     }
 
-    // The piece at p by the longest match: the longest term or phrase wins; on equal length a
-    // term beats a phrase; a Traditional term already present wins only when it is longer.
+    // The piece at p by the longest match, where the code table's phrases cut into no term
+    // (phraseAt): the longest term or phrase wins; on equal length a term beats a phrase; a
+    // Traditional term already present wins only when it is longer.
     Piece longestAt(size_t p) const {
         const char16_t c = s_[p];
         if (p + 1 < end_) prefetchSecond(c, s_[p + 1]);
-        uint32_t vHit = 0, cHit = 0, tHit = 0;
+        uint32_t vHit = 0, tHit = 0;
         const size_t vLen = segmentLongest(p, vHit);
-        const size_t cLen = code_.longestFrom(codeRoot(c), s_ + p, end_ - p, cHit, true);
-        const size_t tLen = inner_ && inner_->mayStart(c) ? inner_->longestFrom(units_.innerRoot(c), s_ + p, end_ - p, tHit) : 0;
+        const Piece phrase = phraseAt(p);
+        const size_t cLen = phrase.from ? phrase.len : 0;
+        const size_t tLen = innerLongest(p, tHit);
         if (tLen > 0 && tLen > vLen && tLen > cLen) return {inner_, tHit, uint32_t(tLen)};
         if (vLen > 0 && vLen >= cLen) return {segment_, vHit, uint32_t(vLen)};
-        if (cLen > 0) return {&code_, cHit, uint32_t(cLen)};
-        return {};
+        return phrase;
+    }
+
+    // The code table's longest phrase or character at p that cuts into no term (straddlesAt);
+    // the unit copied where none matches. A term wins its place over a phrase that starts
+    // before it and ends inside it: the units before the term convert as they would alone.
+    Piece phraseAt(size_t p) const {
+        uint32_t hit = 0;
+        const uint32_t root = codeRoot(s_[p]);
+        size_t len = code_.longestFrom(root, s_ + p, end_ - p, hit, true);
+        for (size_t room; len > 1 && (room = straddlesAt(p, len)) < len;) len = code_.longestFrom(root, s_ + p, room, hit);
+        return len ? Piece{&code_, hit, uint32_t(len)} : Piece{};
+    }
+
+    // Where the longest term (as typed, typed in mixed scripts, or already present) that starts
+    // at p ends, where it may have two or more units; p otherwise.
+    size_t longTermEndAt(size_t p) const {
+        if (!(units_.info[s_[p]] & kUnitLongTerm) && !mixedAt(p)) return p;
+        uint32_t hit = 0;
+        return p + std::max(segmentLongest(p, hit), innerLongest(p, hit));
+    }
+    // The first unit after p where a term starts that runs past a phrase of len units at p
+    // (counted from p); len when none does. A phrase that holds a whole term stands.
+    size_t straddlesAt(size_t p, size_t len) const {
+        if (!segment_ && !inner_) return len;
+        for (size_t q = p + 1; q < p + len; ++q)
+            if (longTermEndAt(q) > p + len) return q - p;
+        return len;
     }
 
     // The longest piece of any matcher at p (1 when none matches); byTerm is set when a
@@ -146,9 +178,8 @@ public:
         if (!units_.mayReach(c, d)) return 1;
         prefetchSecond(c, d);
         uint32_t h;
-        size_t terms = segmentLongest(p, h);
-        if (inner_ && inner_->mayStart(c)) terms = std::max(terms, inner_->longestFrom(units_.innerRoot(c), s_ + p, end_ - p, h));
-        const size_t phrases = code_.longestFrom(codeRoot(c), s_ + p, end_ - p, h);
+        const size_t terms = std::max(segmentLongest(p, h), innerLongest(p, h));
+        const size_t phrases = phraseAt(p).len;
         if (terms > std::max<size_t>(phrases, 1)) byTerm = true;
         return std::max<size_t>({1, terms, phrases});
     }
@@ -163,11 +194,20 @@ public:
     // The longest span divide() divides.
     static constexpr size_t kSpan = 32;
 
+    // Where the span of a piece of len units at i ends, grown while a match that starts inside
+    // it reaches further (up to a little more than kSpan units); termReaches is set where a
+    // term reaches further than every phrase at its place.
+    size_t spanEnd(size_t i, size_t len, bool& termReaches) const {
+        size_t end = i + len;
+        for (size_t p = i + 1; p < end && end - i <= kSpan; ++p) end = std::max(end, p + reachAt(p, termReaches));
+        return end;
+    }
+
     // Divides [i, end) (at most kSpan units) into the fewest pieces; among equally few, the one
     // that leaves more of the span to the code table's phrases (their context picks the
-    // characters); among those, the one that matches longest from the front. Returns the piece
-    // count; frontFewest tells whether a division that begins with a piece of frontLen units
-    // takes no more pieces.
+    // characters), or with termsWinTies the one that leaves more to the terms; among those,
+    // the one that matches longest from the front. Returns the piece count; frontFewest tells
+    // whether a division that begins with a piece of frontLen units takes no more pieces.
     size_t divide(size_t i, size_t end, Piece* pieces, size_t frontLen, bool& frontFewest) const {
         const size_t len = end - i;
         // The pieces at each place, one per length that ends inside the span.
@@ -176,7 +216,7 @@ public:
         first[0] = 0;
         for (size_t p = 0; p < len; ++p) first[p + 1] = first[p] + piecesAt(i + p, end, found + first[p]);
         struct Cost {
-            uint32_t pieces, termUnits;
+            int32_t pieces, termUnits;
             bool operator<(const Cost& o) const {
                 return pieces != o.pieces ? pieces < o.pieces : termUnits < o.termUnits;
             }
@@ -189,7 +229,8 @@ public:
             for (size_t k = first[p]; k < first[p + 1]; ++k) {
                 const Piece& c = found[k];
                 const bool term = c.from == segment_ || (c.from && c.from == inner_);
-                const Cost cost{best[p + c.len].pieces + 1, best[p + c.len].termUnits + (term ? c.len : 0)};
+                const int32_t units = term ? int32_t(c.len) : 0;
+                const Cost cost{best[p + c.len].pieces + 1, best[p + c.len].termUnits + (termsWinTies_ ? -units : units)};
                 if (!choice[p] || cost < best[p] || (!(best[p] < cost) && c.len > choice[p]->len)) {
                     best[p] = cost;
                     choice[p] = &c;
@@ -227,8 +268,10 @@ private:
                 for (size_t k = 0; k < m; ++k) offer(segment_, ids[k], lens[k], 0);
             }
         }
+        // A phrase that cuts into a term is no piece.
         size_t m = code_.matchLengths(s_ + p, rest, lens, ids, kSpan);
-        for (size_t k = 0; k < m; ++k) offer(&code_, ids[k], lens[k], 1);
+        for (size_t k = 0; k < m; ++k)
+            if (lens[k] == 1 || straddlesAt(p, lens[k]) == lens[k]) offer(&code_, ids[k], lens[k], 1);
         if (inner_) {
             m = inner_->matchLengths(s_ + p, rest, lens, ids, kSpan);
             // A present Traditional term is taken only where nothing else is as long.
@@ -247,7 +290,7 @@ private:
     uint32_t codeRoot(char16_t c) const { return units_.codeRoot(c); }
 
     int rankOf(const TrieView* from) const {
-        return from == segment_ ? 0 : from == &code_ ? 1 : from == inner_ ? 2 : 3;
+        return !from ? 3 : from == segment_ ? 0 : from == &code_ ? 1 : from == inner_ ? 2 : 3;
     }
 
     // The longest term at p, as typed, or in the text brought to the source script where a term
@@ -269,6 +312,12 @@ private:
             hit = h;
         }
         return len;
+    }
+
+    // The longest Traditional term already present at p.
+    size_t innerLongest(size_t p, uint32_t& hit) const {
+        const char16_t c = s_[p];
+        return inner_ && inner_->mayStart(c) ? inner_->longestFrom(units_.innerRoot(c), s_ + p, end_ - p, hit) : 0;
     }
 
     // Whether terms typed in mixed scripts are looked up at p: where the unit there or the one
@@ -309,6 +358,7 @@ private:
     size_t searchedFrom_ = ~size_t(0);
     mutable std::u16string longNorm_;
     const DecidedUnits& units_;
+    bool termsWinTies_;
     uint64_t starts_[1024];
 };
 
@@ -323,8 +373,7 @@ struct ScriptRun {
     size_t n;
     const DecidedUnits& decided;
     ScriptMatch& match;
-    bool codeOnly;     // no matcher but the code table
-    bool codeDivides;  // toward Simplified: the code table's phrases divide the text first
+    bool codeOnly;  // no matcher but the code table
 };
 
 // The steps of the conversion at position i, in the order they are tried. Each one that
@@ -349,14 +398,17 @@ struct ScriptRun {
     return true;
 }
 
-// With the code table alone: its longest phrase or character at i, else the unit.
+bool putPhraseDivision(const ScriptRun& r, const Piece& phrase, size_t& i, Writer& w);
+
+// With the code table alone: its longest phrase or character at i (or what takes its place),
+// else the unit.
 [[gnu::always_inline]] inline void putCodePiece(const ScriptRun& r, size_t& i, Writer& w) {
     uint32_t hit = 0;
     const size_t len = r.code.longestFrom(r.decided.codeRoot(r.s[i]), r.s + i, r.n - i, hit, true);
     if (len == 0) {
         w.put(r.s[i]);
         ++i;
-    } else {
+    } else if (len == 1 || !putPhraseDivision(r, Piece{&r.code, hit, uint32_t(len)}, i, w)) {
         putValue(w, r.code, hit);
         i += len;
     }
@@ -401,27 +453,18 @@ struct ScriptRun {
 // the term stands.
 // - Where only code phrases run past the term and the code table has a phrase at i as long as
 //   the term, the term stands.
-// - Otherwise, where only code phrases run past it, toward Simplified the code table's phrase
-//   at i (else the unit) is written instead: its phrases divide the text first.
 // - Otherwise the span is divided into the fewest pieces (ScriptMatch::divide), unless only
 //   code phrases run past the term, it has three or more units, a division that begins with it
 //   takes no more pieces, and the fewest pieces do not begin with a term (a two-unit term the
 //   code table lacks is often a chance pair inside its phrases).
 [[gnu::always_inline]] inline bool putDivision(const ScriptRun& r, const Piece& term, size_t& i, Writer& w) {
     const ScriptMatch& match = r.match;
-    size_t end = i + term.len;
     bool termReaches = false;
-    for (size_t p = i + 1; p < end && end - i <= ScriptMatch::kSpan; ++p)
-        end = std::max(end, p + match.reachAt(p, termReaches));
+    const size_t end = match.spanEnd(i, term.len, termReaches);
     if (end == i + term.len || end - i > ScriptMatch::kSpan) return false;
     if (!termReaches) {
         const Piece phrase = match.codeAt(i);
         if (phrase.len >= term.len) return false;
-        if (r.codeDivides) {
-            putPiece(w, phrase, r.s + i, r.code, r.inner, r.decided);
-            i += phrase.len;
-            return true;
-        }
     }
     Piece pieces[ScriptMatch::kSpan];
     bool frontFewest = false;
@@ -435,14 +478,37 @@ struct ScriptRun {
     return true;
 }
 
+// A code phrase of two or more units at i that a match starting inside it runs past: where
+// every division of the span they cover together (as putDivision grows it) that begins with
+// the phrase takes more pieces than the fewest, the span is written divided into the fewest
+// pieces (ScriptMatch::divide; among equally few, the longest match from the front). Returns
+// whether it wrote it (and advanced i); otherwise the phrase stands, as the longest match.
+bool putPhraseDivision(const ScriptRun& r, const Piece& phrase, size_t& i, Writer& w) {
+    const ScriptMatch& match = r.match;
+    bool termReaches = false;
+    const size_t end = match.spanEnd(i, phrase.len, termReaches);
+    // Fewer pieces than beginning with the phrase take a match that runs at least two units past
+    // it: the span then reaches as far.
+    if (end < i + phrase.len + 2 || end - i > ScriptMatch::kSpan) return false;
+    Piece pieces[ScriptMatch::kSpan];
+    bool frontFewest = false;
+    const size_t count = match.divide(i, end, pieces, phrase.len, frontFewest);
+    if (frontFewest) return false;
+    for (size_t k = 0; k < count; ++k) {
+        putPiece(w, pieces[k], r.s + i, r.code, r.inner, r.decided);
+        i += pieces[k].len;
+    }
+    return true;
+}
+
 // The longest match at i (or what takes its place) is written. The matching sees the text up
 // to the next proper noun.
 [[gnu::always_inline]] inline void putLongestMatch(const ScriptRun& r, size_t& i, Writer& w) {
     r.match.stretchFrom(i);
     const Piece piece = r.match.longestAt(i);
-    // (Among the code table's own phrases the longest match stands: their data is made for it.)
-    const bool term = piece.len > 1 && piece.from != &r.code;
-    if (term && putDivision(r, piece, i, w)) return;
+    if (piece.len > 1) {
+        if (piece.from == &r.code ? putPhraseDivision(r, piece, i, w) : putDivision(r, piece, i, w)) return;
+    }
     putPiece(w, piece, r.s + i, r.code, r.inner, r.decided);
     i += piece.len;
 }
@@ -452,7 +518,7 @@ struct ScriptRun {
 TEZC_ALSO_FOR_NEWER_X86
 bool convertScript(const TrieView& code, const TrieView* segment, const TrieView* inner,
                    const TrieView* guard, std::u16string_view in, std::u16string& out,
-                   const TrieView* normal, const ScriptUnits* units, bool codeDivides) {
+                   const TrieView* normal, const ScriptUnits* units, bool termsWinTies) {
     if (!segment && !inner && !guard && !units) {
         convertText(&code, in, out);
         return false;
@@ -464,9 +530,9 @@ bool convertScript(const TrieView& code, const TrieView* segment, const TrieView
     }
     Writer w(out, in.size() + in.size() / 8);
     const DecidedUnits decided(*units, code, segment, inner);
-    ScriptMatch match(code, segment, inner, guard, normal, in, decided);
+    ScriptMatch match(code, segment, inner, guard, normal, in, decided, termsWinTies);
     const bool codeOnly = !segment && !inner && !guard;
-    const ScriptRun r{code, segment, inner, guard, normal, in.data(), in.size(), decided, match, codeOnly, codeDivides};
+    const ScriptRun r{code, segment, inner, guard, normal, in.data(), in.size(), decided, match, codeOnly};
     // Code tables' pieces keep their keys' lengths but for a few: there the decided units
     // are written ahead (terms change the length far more often).
     DecidedBlock block(in.data(), in.size(), decided, codeOnly);
@@ -604,9 +670,9 @@ int32_t runTextOp(Stmt& st, const TextOp& op, std::u16string_view in, std::u16st
         // Terms are looked up also in the text brought to their script by the other table.
         const TrieView* normal = toTrad ? &st.env->t2s : &st.env->s2t;
         if (!normal->valid()) normal = nullptr;
-        // Toward Simplified the code table's phrases divide the text first (a term applies
-        // where they leave room); toward Traditional terms take part in dividing it.
         const ScriptUnits* units = unitsFor(st, toTrad ? 0 : 1, code, segment, inner, guard, normal);
+        // Toward Simplified a term wins a division that ties with the code table's phrases: few
+        // of those are words, most pick a character where it has several Simplified forms.
         convertScript(code, segment, inner, guard, in, out, normal, units, !toTrad);
         return TEZ_OK;
     }

@@ -13,19 +13,23 @@ namespace tezc {
 // are copied (all of them when the matcher is null).
 void convertText(const TrieView* trie, std::u16string_view in, std::u16string& out);
 
-// Script conversion: the code table competes with the segment matcher (terms keyed by
-// their source-script side; longest wins, a term wins a tie); inside a code phrase the inner
-// matcher (terms keyed by their code-converted form) applies to the converted phrase; the
-// guard matcher (proper nouns) wins wherever it matches, and the other matchers see the text
-// only up to the next proper noun, whose start no other piece covers. Where a match inside the
-// longest term reaches further, the span is divided into the fewest pieces. Terms are also
-// looked up in the text brought to their script unit by unit through the normal table's
-// one-unit entries (terms typed in mixed scripts), where the first or second unit is of the
-// other script and no term of two or more units matches as typed. Any matcher may be null.
-// A term that the code table also has as a phrase stands against code phrases that only run
-// past its end; so does a term of three or more units where dividing takes no fewer pieces
-// and begins with no term; with codeDivides, a term that such a phrase runs past and the code
-// table does not match as long at its start yields to the code table.
+// Script conversion: the code table competes with the segment matcher (terms keyed by their
+// source-script side; longest wins, a term wins a tie), but a code phrase that starts before a
+// term (of the segment or the inner matcher) and ends inside it is no match there: the term
+// wins its place. Inside a code phrase the inner matcher (terms keyed by their code-converted
+// form) applies to the converted phrase, and where it is longer than the others it is a piece
+// of its own; the guard matcher (proper nouns) wins wherever it matches, and the other
+// matchers see the text only up to the next proper noun, whose start no other piece covers.
+// Where a match inside the longest term reaches further, the span is divided into the fewest
+// pieces; so it is where a match inside the longest code phrase runs past it and every
+// division beginning with the phrase takes more pieces. Terms are also looked up in the text
+// brought to their script unit by unit through the normal table's one-unit entries (terms
+// typed in mixed scripts), where the first or second unit is of the other script and no term
+// of two or more units matches as typed. Any matcher may be null. A term that the code table
+// also has as a phrase stands against code phrases that only run past its end; so does a term
+// of three or more units where dividing takes no fewer pieces and begins with no term. Among
+// divisions of equally few pieces, the one that leaves more to the code table's phrases wins,
+// or with termsWinTies more to terms.
 // units: the matchers' combined unit table (fillScriptUnits, ScriptUnits.h); made for the
 // call when null (without any matcher but the code table, the plain longest match runs then
 // instead).
@@ -34,7 +38,7 @@ void convertText(const TrieView* trie, std::u16string_view in, std::u16string& o
 bool convertScript(const TrieView& code, const TrieView* segment, const TrieView* inner,
                    const TrieView* guard, std::u16string_view in, std::u16string& out,
                    const TrieView* normal = nullptr, const ScriptUnits* units = nullptr,
-                   bool codeDivides = false);
+                   bool termsWinTies = false);
 
 // The vocabulary matcher for a kind, rebuilt when the tables changed; null when empty.
 // Fails (returns false) when a code table that building it needs is not loaded.

@@ -235,11 +235,21 @@ private:
             if ((covered_ >> at) & 1) continue;
             const auto piece = static_cast<uint32_t>(du_.pairPieces[slots[at]]);
             // A pair whose piece is not two units, one at the block's end (its second unit
-            // belongs to the next block), one whose second unit a protected term may start
-            // with, and a term where a longer key may start at its second unit (the text is
-            // divided there) go to the full matching.
-            if (piece == 0 || at + 1 >= count_ || (du_.blockInfo[s_[from + at + 1]] & kUnitSlow)) continue;
-            if (du_.termPiece(slots[at]) && ((slow_ >> (at + 1)) & 1)) continue;
+            // belongs to the next block), one whose second unit a protected term or a term of
+            // two or more units may start with (also one typed in mixed scripts: where the unit
+            // after it changes), and where the text may be divided otherwise go to the full
+            // matching: a phrase at whose second unit a key may start that runs two units past
+            // it (a shorter one leaves the phrase no more pieces than any other division), a
+            // term where a key of two or more units may start at its second unit.
+            if (piece == 0 || at + 1 >= count_) continue;
+            const char16_t second = s_[from + at + 1], third = s_[from + at + 2];
+            const uint32_t secondInfo = du_.blockInfo[second];
+            if ((secondInfo & kUnitSlow) || ((secondInfo & kUnitLongTerm) && du_.termPairMay(second, third)) ||
+                (du_.blockInfo[third] & kUnitChanges))
+                continue;
+            if (du_.termPiece(slots[at]) ? ((slow_ >> (at + 1)) & 1) != 0
+                                         : du_.longerKeyMay(second, third, s_[std::min(from + at + 3, n_ - 1)]))
+                continue;
             units[at] = static_cast<char16_t>(piece);
             units[at + 1] = static_cast<char16_t>(piece >> 16);
             slow_ &= ~(uint64_t(3) << at);

@@ -140,9 +140,11 @@ struct ScriptUnits {
     // where a key of two or more units may begin: the pairs that are keys, by
     // TrieView::pairHash(c, d) >> pairKeyShift, and the first three units of the longer keys,
     // in the words TrieView::tripleWord(mix, tripleShift); each folded down from the matchers'
-    // bitmaps while it stays sparse, so that it stays in cache.
-    PageWords pairs, pairKeys, triples;
-    int pairShift = 0, pairKeyShift = 0, tripleShift = 0;
+    // bitmaps while it stays sparse, so that it stays in cache. termPairs: the pairs that may
+    // begin a key of two or more units of the vocabulary matchers (segment, inner) alone, by
+    // TrieView::pairHash(c, d) >> termPairShift.
+    PageWords pairs, pairKeys, triples, termPairs;
+    int pairShift = 0, pairKeyShift = 0, tripleShift = 0, termPairShift = 0;
     // Root entries of the vocabulary matchers (segment, inner) for the units their keys start
     // with, in a small open-addressing table: unit << 48 | segment entry << 24 | inner entry.
     std::vector<uint64_t> vocabRoots;

@@ -132,6 +132,9 @@ void fillScriptUnits(ScriptUnits& units, const TrieView& code, const TrieView* s
         const bool changes = normalises && normalisedUnitChanges(code, *normal, c);
         if (changes) info |= kUnitChanges;
         if (changes || longValue || (guard && guard->mayStart(c))) info |= kUnitSlow;
+        // A code phrase that ends inside a term starting here gives way to it.
+        for (const TrieView* t : {segment, inner})
+            if (t && (t->infoOf(c) & TrieView::kInfoChildren)) info |= kUnitLongTerm;
         units.info[k] = info | uint64_t(code.first(c)) << 32;
         units.blockInfo[k] = info;
     }
@@ -172,6 +175,8 @@ void fillScriptUnits(ScriptUnits& units, const TrieView& code, const TrieView* s
                                       inner ? inner->pairKeyBits() : nullptr}, units.pairKeys);
     units.tripleShift = foldWords({segment ? segment->tripleBits() : nullptr, code.tripleBits(),
                                    inner ? inner->tripleBits() : nullptr}, units.triples);
+    units.termPairShift = foldBitmaps({segment ? segment->pairBits() : nullptr, inner ? inner->pairBits() : nullptr},
+                                      units.termPairs);
     fillPairPieces(units, code, segment, inner);
 }
 

@@ -18,6 +18,7 @@ namespace tezc {
 constexpr uint32_t kUnitMulti = 1u << 16;    // some matcher has a longer key starting here (bit 16: tested by shift)
 constexpr uint32_t kUnitChanges = 1u << 17;  // the unit changes when terms are normalised
 constexpr uint32_t kUnitSlow = 1u << 18;     // the unit needs the full matching
+constexpr uint32_t kUnitLongTerm = 1u << 19; // a term of two or more units may start here
 
 // Whether terms are looked up in another form of c: a unit of the other script (one the
 // normal table changes) is brought to the terms' script, but not a unit the converting table
@@ -32,7 +33,8 @@ struct DecidedUnits {
         : code(code), info(units.info.data()), blockInfo(units.blockInfo.data()), pairBits(units.pairs.data()), hashShift(32 - TrieView::kPairBits + units.pairShift),
           pairKeyBits(units.pairKeys.data()), tripleBits(units.triples.data()),
           pairKeyShift(32 - TrieView::kPairBits + units.pairKeyShift),
-          tripleShift(units.tripleShift), vocabRoots(units.vocabRoots.data()),
+          tripleShift(units.tripleShift), termPairBits(units.termPairs.data()),
+          termPairShift(32 - TrieView::kPairBits + units.termPairShift), vocabRoots(units.vocabRoots.data()),
           vocabMask(units.vocabRoots.size() - 1), vocabShift(units.vocabShift), pairPieces(units.pairPieces.empty() ? kNoPairPieces : units.pairPieces.data()),
           pairTerms(units.pairTerms.data()), pairPieceMask(units.pairPieces.empty() ? 0 : units.pairPieces.size() - 1),
           pairPieceShift(units.pairPieces.empty() ? 63 : units.pairPieceShift), hasPairPieces(!units.pairPieces.empty()), segment(segment), inner(inner) {
@@ -59,6 +61,11 @@ struct DecidedUnits {
         const uint32_t h = ((uint32_t(c) << 16 | d) * TrieView::kPairMultiplier) >> hashShift;
         const uint32_t pair = static_cast<uint32_t>(pairBits[h >> 6] >> (h & 63)) & 1;
         return ((e | info[d]) & kUnitChanges) | ((e >> 16) & pair);
+    }
+    // False when surely no term of two or more units begins c, d.
+    bool termPairMay(char16_t c, char16_t d) const {
+        const uint32_t hp = ((uint32_t(c) << 16 | d) * TrieView::kPairMultiplier) >> termPairShift;
+        return ((termPairBits[hp >> 6] >> (hp & 63)) & 1) != 0;
     }
     // False when surely no matcher has the key c, d.
     bool pairKeyMay(char16_t c, char16_t d) const {
@@ -101,6 +108,8 @@ struct DecidedUnits {
     const uint64_t* pairKeyBits;
     const uint64_t* tripleBits;
     int pairKeyShift, tripleShift;
+    const uint64_t* termPairBits;
+    int termPairShift;
     const uint64_t* vocabRoots;
     size_t vocabMask;
     int vocabShift;

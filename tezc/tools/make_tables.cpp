@@ -35,12 +35,27 @@ std::u16string u16(std::string_view utf8) {
     return out;
 }
 
-bool loadDict(const std::string& path, Dict& dict) {
+// The words of a text separated by blanks.
+std::vector<std::u16string> wordsOf(std::string_view text) {
+    std::vector<std::u16string> words;
+    while (!text.empty()) {
+        const size_t sp = text.find_first_of(" \t");
+        if (const std::string_view w = text.substr(0, sp); !w.empty()) words.push_back(u16(w));
+        text = sp == std::string_view::npos ? std::string_view() : text.substr(sp + 1);
+    }
+    return words;
+}
+
+// Reads a dictionary text file: key TAB values separated by spaces, one entry a line; lines
+// that begin with '#' are comments. Where given, preferences collects the annotations
+// "# @reverse-prefer: key [value]" (the value a reversed dictionary lists first for key).
+bool loadDict(const std::string& path, Dict& dict, std::map<std::u16string, std::u16string>* preferences = nullptr) {
     std::string text;
     if (!readFile(path, text)) {
         std::fprintf(stderr, "make_tables: cannot read %s\n", path.c_str());
         return false;
     }
+    static constexpr std::string_view kPrefer = "# @reverse-prefer:";
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
@@ -48,18 +63,47 @@ bool loadDict(const std::string& path, Dict& dict) {
         std::string_view line(text.data() + pos, nl - pos);
         pos = nl + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (preferences && line.starts_with(kPrefer)) {
+            const std::vector<std::u16string> fields = wordsOf(line.substr(kPrefer.size()));
+            if (!fields.empty()) (*preferences)[fields.front()] = fields.back();
+        }
         if (line.empty() || line[0] == '#') continue;
         const size_t tab = line.find('\t');
         if (tab == std::string_view::npos) continue;
-        std::vector<std::u16string> values;
-        std::string_view rest = line.substr(tab + 1);
-        while (!rest.empty()) {
-            size_t sp = rest.find(' ');
-            std::string_view v = rest.substr(0, sp);
-            if (!v.empty()) values.push_back(u16(v));
-            rest = sp == std::string_view::npos ? std::string_view() : rest.substr(sp + 1);
-        }
+        std::vector<std::u16string> values = wordsOf(line.substr(tab + 1));
         if (!values.empty()) dict.emplace_back(u16(line.substr(0, tab)), std::move(values));
+    }
+    return true;
+}
+
+// The extension mappings of a dictionary, marked by a "# @tofu-risk:" line before their entry:
+// the entry's values after the key itself (rare forms that fonts often lack, which a
+// conversion uses only when asked to).
+bool loadTofuRiskExtensions(const std::string& path, Dict& dict) {
+    std::string text;
+    if (!readFile(path, text)) {
+        std::fprintf(stderr, "make_tables: cannot read %s\n", path.c_str());
+        return false;
+    }
+    bool marked = false;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        std::string_view line(text.data() + pos, nl - pos);
+        pos = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with("# @tofu-risk:")) {
+            marked = true;
+            continue;
+        }
+        const size_t tab = line.find('\t');
+        if (marked && !line.starts_with("#") && tab != std::string_view::npos) {
+            const std::u16string key = u16(line.substr(0, tab));
+            std::vector<std::u16string> values = wordsOf(line.substr(tab + 1));
+            if (!values.empty() && values.front() == key) values.erase(values.begin());
+            if (!values.empty()) dict.emplace_back(key, std::move(values));
+        }
+        marked = false;
     }
     return true;
 }
@@ -197,17 +241,63 @@ bool big5Holds(const CodePages& cp, const std::u16string& s) {
 }
 
 struct Dicts {
-    Dict stChars, stPhrases, tsChars, tsPhrases, twVariants, twVariantsPhrases,
-        twVariantsRevPhrases, twPhrases, twPhrasesRev;
+    Dict stChars, stPhrases, tsChars, tsCharsTofuRisk, tsPhrases, twVariants, twVariantsPhrases,
+        twVariantsRevPhrases, twPhrases, twPhrasesRev, hkPhrases, compatibility;
+    // The reverse-prefer annotations of TWVariants.txt.
+    std::map<std::u16string, std::u16string> twVariantsPreferred;
 };
 
 bool loadAll(const std::string& dir, Dicts& d) {
     return loadDict(dir + "/STCharacters.txt", d.stChars) && loadDict(dir + "/STPhrases.txt", d.stPhrases) &&
-           loadDict(dir + "/TSCharacters.txt", d.tsChars) && loadDict(dir + "/TSPhrases.txt", d.tsPhrases) &&
-           loadDict(dir + "/TWVariants.txt", d.twVariants) &&
+           loadDict(dir + "/TSCharacters.txt", d.tsChars) &&
+           loadTofuRiskExtensions(dir + "/TSCharacters.txt", d.tsCharsTofuRisk) &&
+           loadDict(dir + "/TSPhrases.txt", d.tsPhrases) &&
+           loadDict(dir + "/TWVariants.txt", d.twVariants, &d.twVariantsPreferred) &&
            loadDict(dir + "/TWVariantsPhrases.txt", d.twVariantsPhrases) &&
            loadDict(dir + "/TWVariantsRevPhrases.txt", d.twVariantsRevPhrases) &&
-           loadDict(dir + "/TWPhrases.txt", d.twPhrases) && loadDict(dir + "/TWPhrasesRev.txt", d.twPhrasesRev);
+           loadDict(dir + "/TWPhrases.txt", d.twPhrases) && loadDict(dir + "/TWPhrasesRev.txt", d.twPhrasesRev) &&
+           loadDict(dir + "/HKPhrases.txt", d.hkPhrases) &&
+           loadDict(dir + "/CJK_Compatibility_Ideographs.txt", d.compatibility);
+}
+
+size_t codePoints(const std::u16string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
+}
+
+// Simplified phrases made from the regional phrase data's keys (the dictionary build's
+// STPhrases_GeneratedFromRegionalPhrases): each key of three or more characters in its
+// Simplified form (by the Traditional to Simplified dictionaries, the rare forms included)
+// maps to the Traditional key, so that the span it covers stays whole. The first key of a
+// Simplified form stands.
+Dict regionalPhraseSpans(const Dicts& d) {
+    const Greedy normalise = Greedy::of({&d.compatibility});
+    const Greedy toSimp = Greedy::of({&d.tsPhrases, &d.tsCharsTofuRisk, &d.tsChars});
+    Dict spans;
+    std::map<std::u16string, size_t> seen;
+    for (const Dict* regional : {&d.hkPhrases, &d.twPhrases})
+        for (const auto& [k, vs] : *regional) {
+            const std::u16string simp = toSimp.apply(normalise.apply(k));
+            if (codePoints(simp) < 3 || !seen.emplace(simp, spans.size()).second) continue;
+            spans.emplace_back(simp, std::vector<std::u16string>{k});
+        }
+    return spans;
+}
+
+// A dictionary with keys and values swapped (TWVariantsRev of the dictionary build): each value
+// maps to the keys that have it, in the file's order, the preferred one first.
+Dict reversed(const Dict& dict, const std::map<std::u16string, std::u16string>& preferred) {
+    Dict out;
+    std::map<std::u16string, size_t> at;
+    for (const auto& [k, vs] : dict)
+        for (const auto& v : vs) {
+            const auto [it, added] = at.emplace(v, out.size());
+            if (added) out.emplace_back(v, std::vector<std::u16string>{});
+            out[it->second].second.push_back(k);
+        }
+    for (auto& [k, vs] : out)
+        if (auto p = preferred.find(k); p != preferred.end())
+            if (auto v = std::find(vs.begin(), vs.end(), p->second); v != vs.end()) std::rotate(vs.begin(), v, v + 1);
+    return out;
 }
 
 // Adds a conversion unless it is one character that stays as it is.
@@ -216,13 +306,25 @@ void addChange(TrieBuilder& b, const std::u16string& k, const std::u16string& v)
     b.add(k, v);
 }
 
-// Simplified -> Traditional (Taiwan standard): the character and phrase dictionaries,
-// followed by the Taiwan variant forms, folded into one longest-match table.
-// tw: common Traditional forms to Taiwan forms.
+// CJK compatibility ideographs convert as the ideographs they stand for.
+void addCompatibility(TrieBuilder& b, const Dict& compatibility, const Greedy& convert) {
+    for (const auto& [k, vs] : compatibility)
+        if (!b.contains(k)) addChange(b, k, convert.apply(vs.front()));
+}
+
+// Simplified -> Traditional (Taiwan standard): the character and phrase dictionaries (the
+// phrases with the regional phrase spans beside them: the longer match wins, the phrase
+// dictionary on a tie), followed by the Taiwan variant forms, folded into one longest-match
+// table. tw: common Traditional forms to Taiwan forms.
 std::vector<uint8_t> buildS2T(const Dicts& d, const CodePages& cp, const Greedy& tw) {
     TrieBuilder b;
-    auto addKey = [&](const std::u16string& k, const std::u16string& v) { addChange(b, k, v); };
+    Greedy converted;
+    auto addKey = [&](const std::u16string& k, const std::u16string& v) {
+        addChange(b, k, v);
+        converted.add(k, v);
+    };
     for (const auto& [k, vs] : d.stPhrases) addKey(k, tw.apply(vs.front()));
+    for (const auto& [k, vs] : regionalPhraseSpans(d)) addKey(k, tw.apply(vs.front()));
     for (const auto& [k, vs] : d.stChars) {
         // Prefer the first candidate whose Taiwan form Big5 can hold.
         std::u16string pick = tw.apply(vs.front());
@@ -234,6 +336,7 @@ std::vector<uint8_t> buildS2T(const Dicts& d, const CodePages& cp, const Greedy&
     }
     for (const auto& [k, vs] : d.twVariants)
         if (!b.contains(k)) addKey(k, vs.front());
+    addCompatibility(b, d.compatibility, converted);
     return b.build();
 }
 
@@ -244,9 +347,8 @@ std::vector<uint8_t> buildT2S(const Dicts& d, const Greedy& toSimp, const Greedy
     TrieBuilder b;
     auto addKey = [&](const std::u16string& k, const std::u16string& v) { addChange(b, k, v); };
     for (const auto& [k, vs] : d.twVariantsRevPhrases) addKey(k, toSimp.apply(vs.front()));
-    for (const auto& [k, vs] : d.twVariants)  // reversed: Taiwan form -> common form
-        for (const auto& v : vs)
-            if (v.size() == 1 && !b.contains(v)) addKey(v, toSimp.apply(k));
+    for (const auto& [k, vs] : reversed(d.twVariants, d.twVariantsPreferred))  // Taiwan form -> common form
+        if (k.size() == 1 && !b.contains(k)) addKey(k, toSimp.apply(vs.front()));
     for (const auto& [k, vs] : d.tsPhrases) {
         const std::u16string v = vs.front();
         addKey(k, v);
@@ -254,6 +356,7 @@ std::vector<uint8_t> buildT2S(const Dicts& d, const Greedy& toSimp, const Greedy
         if (kt != k && !b.contains(kt)) addKey(kt, v);
     }
     for (const auto& [k, vs] : d.tsChars) addKey(k, vs.front());
+    addCompatibility(b, d.compatibility, toSimp);
     return b.build();
 }
 
