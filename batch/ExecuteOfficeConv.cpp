@@ -19,14 +19,13 @@
 namespace {
 
 // The route of a text row, and of a row of type other.
-void TextOrCopy(const FileRowJob& job, ConvFlags flags)
+LostCharacters TextOrCopy(const FileRowJob& job, ConvFlags flags)
 {
-    if (job.rowWord & FileRowText) {
-        ConvertTextFile(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
-    } else {
-        dlgProgress().DisplayCopy(job.input);
-        CopyUnchanged(job.input, job.output);
-    }
+    if (job.rowWord & FileRowText)
+        return ConvertTextFile(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+    dlgProgress().DisplayCopy(job.input);
+    CopyUnchanged(job.input, job.output);
+    return {};
 }
 
 // One workbook or presentation through the running application. A converter that reports
@@ -81,10 +80,11 @@ void RunWithApplication(FlexGrid* grid, const OfficeRun& run, ConvFlags flags)
         return;
     }
     RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job) {
-        if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType))
+        if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType)) {
             OfficeDocument(office.*run.convert, job, flags);
-        else
-            TextOrCopy(job, flags);
+            return LostCharacters();
+        }
+        return TextOrCopy(job, flags);
     });
     (office.*run.exit)();
 }
@@ -107,9 +107,9 @@ void ExecuteDocConv(FlexGrid* grid, ConvFlags flags)
             if (!officeStarted)
                 throw RuntimeError(errOfficeUnavailable, LoadResString(1013));
             ConvertWordDocument(job.input, job.output, flags);
-        } else {
-            TextOrCopy(job, flags);
+            return LostCharacters();
         }
+        return TextOrCopy(job, flags);
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on
         // this thread.

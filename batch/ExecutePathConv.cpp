@@ -9,6 +9,7 @@
 #include "core/FileTypes.h"
 #include "batch/FolderPath.h"
 #include "batch/InOrderRun.h"
+#include "batch/LostCharactersInRun.h"
 #include "batch/OutputConflicts.h"
 #include "batch/OfficeRunHolds.h"
 #include "batch/OutputGuard.h"
@@ -73,14 +74,20 @@ void OfficeFileRoute(bool logStartFailure, OfficeRunHolds& holds, OfficeRunHolds
     }
 }
 
-// One file of the tree by its type; true when it was copied unchanged.
-bool ConvertTreeFile(const QString& file, const QString& output, const TreeChoice& choice, OfficeRunHolds& holds)
+// What became of one file of a tree.
+struct TreeFileDone {
+    bool copied = false;  // copied unchanged
+    LostCharacters lost;  // what its output's code page could not hold
+};
+
+// One file of the tree by its type.
+TreeFileDone ConvertTreeFile(const QString& file, const QString& output, const TreeChoice& choice, OfficeRunHolds& holds)
 {
     OfficeServices& office = Office();
     if (IsExtInList(file, choice.extList, true)) {
-        ConvertTextFile(file, output, choice.flags, choice.tagFlag ? -1 : 0);
+        return {false, ConvertTextFile(file, output, choice.flags, choice.tagFlag ? -1 : 0)};
     } else if (IsExtInList(file, gcolTextExt, true)) {
-        ConvertTextFile(file, output, choice.flags, 0);
+        return {false, ConvertTextFile(file, output, choice.flags, 0)};
     } else if (choice.officeFlag && IsExtInList(file, gcolXlsExt, true)) {
         OfficeFileRoute(false, holds, OfficeRunHolds::Excel, office.ConvertXLS, file, output, choice.flags);
     } else if (choice.officeFlag && IsExtInList(file, gcolPptExt, true)) {
@@ -91,9 +98,9 @@ bool ConvertTreeFile(const QString& file, const QString& output, const TreeChoic
         ConvertWordDocument(file, output, choice.flags);
     } else {
         CopyUnchanged(file, output);
-        return true;
+        return {true, {}};
     }
-    return false;
+    return {};
 }
 
 // Why a folder row cannot run ("" when it can): its input is no folder, its output is the
@@ -202,9 +209,9 @@ QString ShownExtension(const QByteArray& file)
 
 // One file whose path the file-name encoding cannot show: copied under its own bytes, or
 // converted through names the routes can take (a link to it, an output renamed onto its
-// own bytes afterwards). True when it was copied unchanged.
-bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, const QString& outFolder,
-                           const TreeChoice& choice, OfficeRunHolds& holds)
+// own bytes afterwards).
+TreeFileDone ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, const QString& outFolder,
+                                   const TreeChoice& choice, OfficeRunHolds& holds)
 {
     const QByteArray folder = output.left(output.lastIndexOf('/'));
     if (!MakeNativeFolder(folder))
@@ -221,12 +228,12 @@ bool ConvertNativeTreeFile(const QByteArray& file, const QByteArray& output, con
         !(choice.officeFlag && (IsExtInList(input, gcolXlsExt, true) || IsExtInList(input, gcolPptExt, true) ||
                          IsExtInList(input, gcolWordExt, true)))) {
         RunOnWorker([&] { CopyNativeFileWhole(file, output); });
-        return true;
+        return {true, {}};
     }
-    ConvertTreeFile(input, converted, choice, holds);
+    TreeFileDone done = ConvertTreeFile(input, converted, choice, holds);
     if (ReplaceFile(QFile::encodeName(converted), output) != 0)
         throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot write %1").arg(ShownPath(output)));
-    return false;
+    return done;
 }
 
 // The output folders of one walk, each looked at once: those that were there as folders, and
@@ -267,12 +274,13 @@ private:
 };
 
 // The files of a tree whose names the file-name encoding cannot show, after the others:
-// each written under its own bytes by convert (true when it copied the file unchanged), or
-// refused with a record. Those that cannot be written are recorded together, with a count.
-// Adds to skipped and failed, and moves the progress bar on.
+// each written under its own bytes by convert, or refused with a record. Those that cannot be
+// written are recorded together, with a count. Adds to skipped and failed, notes lost
+// characters, and moves the progress bar on.
 void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, const TreeFiles& tree,
-                             RunInputs& inputs, const std::function<bool(const QByteArray&, const QByteArray&)>& convert,
-                             int& skipped, int& failed)
+                             RunInputs& inputs,
+                             const std::function<TreeFileDone(const QByteArray&, const QByteArray&)>& convert,
+                             int& skipped, int& failed, LostCharactersInRun& lostCharacters)
 {
     DlgProgress& progress = dlgProgress();
     int leftOut = 0;
@@ -288,10 +296,12 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
             continue;
         }
         try {
-            if (convert(file, output))
+            const TreeFileDone done = convert(file, output);
+            if (done.copied)
                 ++skipped;
             inputs.noteWrittenNative(output);
             NoteOutputWritten(file, output);
+            lostCharacters.note(ShownPath(file), ShownPath(output), done.lost);
         } catch (const RuntimeError&) {
             ++leftOut;
         }
@@ -308,7 +318,7 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
 
 // One folder tree, its files listed already: the body of ConvertPath.
 bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFiles& tree, RunInputs& inputs,
-                 const TreeChoice& choice, OfficeRunHolds& holds)
+                 const TreeChoice& choice, OfficeRunHolds& holds, LostCharactersInRun& lostCharacters)
 {
     try {
         const PathCollection& files = tree.files;
@@ -370,13 +380,16 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 EnsureOutputFolder(output);
                 const RowLeftovers leftovers = LeftoversBefore(file, output, officeRoute);
                 QCoreApplication::processEvents();
+                TreeFileDone done;
                 try {
-                    copied[static_cast<size_t>(n)] = ConvertTreeFile(file, output, choice, holds);
+                    done = ConvertTreeFile(file, output, choice, holds);
                 } catch (...) {
                     RemoveRowLeftovers(file, output, leftovers);
                     throw;
                 }
                 RemoveRowLeftovers(file, output, leftovers);
+                copied[static_cast<size_t>(n)] = done.copied;
+                return done.lost;
             });
         };
         items.finish = [&](int n, const ItemOutcome& outcome) {
@@ -385,6 +398,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             if (outcome.succeeded()) {
                 const QString output = JoinPath(outFolder, RelativeIn(root, file));
                 NoteOutputWritten(file, output);
+                lostCharacters.note(file, output, outcome.lost);
                 // An output in a folder the walk made is a new file, never an input of the run.
                 if (!inMadeFolder[static_cast<size_t>(n)])
                     inputs.noteWritten(output);
@@ -400,7 +414,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
         RunInOrder(items);
         ConvertUndecodableFiles(inFolder, outFolder, tree, inputs, [&](const QByteArray& file, const QByteArray& output) {
             return ConvertNativeTreeFile(file, output, outFolder, choice, holds);
-        }, skipped, failed);
+        }, skipped, failed, lostCharacters);
         RunLog(QStringLiteral("...Files In Path:%1, Skipped:%2").arg(total).arg(skipped));
         return failed == 0;
     } catch (...) {
@@ -441,8 +455,9 @@ bool ConvertPath(const QString& inFolder, const QString& outFolder, const TreeCh
         return false;
     }
     OfficeRunHolds holds;
+    LostCharactersInRun lostCharacters(kRunName);
     dlgProgress().CountFiles(tree.files.count() + static_cast<int>(tree.undecodable.size()));
-    return ConvertTree(inFolder, outFolder, tree, inputs, choice, holds);
+    return ConvertTree(inFolder, outFolder, tree, inputs, choice, holds, lostCharacters);
 }
 
 bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList, bool tagFlag, bool officeFlag)
@@ -455,6 +470,7 @@ bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList
     bool result = false;
     // One office for the whole run, quit when the run ends (also after a failure).
     OfficeRunHolds holds;
+    LostCharactersInRun lostCharacters(kRunName);
     try {
         RunLog(QStringLiteral("PathConv Started. gvPrjFile:") + gvPrjFile);
         bool everyRowDone = true;
@@ -501,7 +517,7 @@ bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList
                 bool done = false;
                 if (refusal.isEmpty()) {
                     const TreeChoice choice{flags, extList, bool(grid->RowData(i) & FileRowAddTag), officeFlag};
-                    done = ConvertTree(input, output, trees[i], inputs, choice, holds);
+                    done = ConvertTree(input, output, trees[i], inputs, choice, holds, lostCharacters);
                 } else {
                     Err().Set(errPathNotFound, refusal);
                     ErrorLog(kRunName);
@@ -521,7 +537,7 @@ bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList
         }
         RunLog(QStringLiteral("PathConv Done."));
         UnloadForm<DlgProgress>();
-        ShowRunSummary(4035);
+        ShowRunSummary(4035, lostCharacters.files() > 0);
         // Whether the rows converted, whether or not the summary box was shown.
         result = everyRowDone;
     } catch (...) {

@@ -14,20 +14,16 @@ namespace {
 
 // A word-processor row restored from a project: with the add-tag bit, 8-bit text written as
 // UTF-16 (types 8 to 11) first gets its tag in its own script, then the chosen conversion.
-void SpecWordRoute(const FileRowJob& job, int16_t convType, int16_t convOption)
+LostCharacters SpecWordRoute(const FileRowJob& job, int16_t convType, int16_t convOption)
 {
-    if (!(job.rowWord & FileRowAddTag)) {
-        ConvertFileTyped(job.input, job.output, convType, convOption, 0);
-    } else if (convType >= 8 && convType <= 11) {
-        IntermediateFile tagged(job.output, QStringLiteral("tmp"));
-        const int32_t ownScript = (convType == 8 || convType == 10) ? 1 : 2;
-        ConvertFileTyped(job.input, tagged.path(), ownScript, 0, -1);
-        ConvertFileTyped(tagged.path(), job.output, convType, convOption, 0);
-    } else if (convType >= 4 && convType <= 7) {
-        ConvertFileTyped(job.input, job.output, convType, convOption, 0);
-    } else {
-        ConvertFileTyped(job.input, job.output, convType, convOption, -1);
-    }
+    if (!(job.rowWord & FileRowAddTag) || (convType >= 4 && convType <= 7))
+        return ConvertFileTyped(job.input, job.output, convType, convOption, 0);
+    if (convType < 8 || convType > 11)
+        return ConvertFileTyped(job.input, job.output, convType, convOption, -1);
+    IntermediateFile tagged(job.output, QStringLiteral("tmp"));
+    const int32_t ownScript = (convType == 8 || convType == 10) ? 1 : 2;
+    ConvertFileTyped(job.input, tagged.path(), ownScript, 0, -1);
+    return ConvertFileTyped(tagged.path(), job.output, convType, convOption, 0);
 }
 
 // The same as a pool work: the output goes into the temporary the work is given, the tagged
@@ -58,14 +54,13 @@ void ExecuteSpecConv(FlexGrid* grid, int16_t convType, int16_t convOption)
     // An input that is not in the chosen encoding is not converted into garbage.
     const auto inputCheck = [convType](const FileRowJob& job) { return CheckSpecInput(job, convType); };
     RunFileRows(grid, {QStringLiteral("ExecuteSpecConv"), 4039, inputCheck}, [&](const FileRowJob& job) {
-        if (job.rowWord & FileRowWord) {
-            SpecWordRoute(job, convType, convOption);
-        } else if (job.rowWord & FileRowText) {
-            ConvertFileTyped(job.input, job.output, convType, convOption, 0);
-        } else {
-            dlgProgress().DisplayCopy(job.input);
-            CopyUnchanged(job.input, job.output);
-        }
+        if (job.rowWord & FileRowWord)
+            return SpecWordRoute(job, convType, convOption);
+        if (job.rowWord & FileRowText)
+            return ConvertFileTyped(job.input, job.output, convType, convOption, 0);
+        dlgProgress().DisplayCopy(job.input);
+        CopyUnchanged(job.input, job.output);
+        return LostCharacters();
     }, [&](const FileRowJob& job) -> PoolWork {
         if (job.rowWord & FileRowWord)
             return SpecWordWork(job, convType, convOption);

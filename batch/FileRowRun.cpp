@@ -6,6 +6,7 @@
 #include "core/FileGrid.h"
 #include "core/FileIdentity.h"
 #include "core/FileRowFlags.h"
+#include "batch/LostCharactersInRun.h"
 #include "batch/MakeDir.h"
 #include "batch/OutputConflicts.h"
 #include "batch/RunLeftovers.h"
@@ -92,22 +93,24 @@ QString OutputRefusalInRun(const FileRowJob& job, QSet<QString>& claimed)
 
 // A row on the interface thread in its turn: the question about its input first, then its
 // route, with what the route leaves beside the output removed either way.
-void RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route)
+LostCharacters RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route)
 {
     if (!check.question.isEmpty() && MsgBox(check.question, vbYesNo + vbQuestion + vbDefaultButton2, AppTitle()) != vbYes)
         throw RuntimeError(errPathFileAccess, check.failure);
     const bool officeRoute =
         !(row.rowWord & FileRowText) && (row.rowWord & (FileRowWord | FileRowExcel | FileRowPowerPoint));
     const RowLeftovers leftovers = LeftoversBefore(row.input, row.output, officeRoute);
+    LostCharacters lost;
     try {
         CheckOutputReplaceable(row.input, row.output);
         EnsureOutputFolder(row.output);
-        route(row);
+        lost = route(row);
     } catch (...) {
         RemoveRowLeftovers(row.input, row.output, leftovers);
         throw;
     }
     RemoveRowLeftovers(row.input, row.output, leftovers);
+    return lost;
 }
 
 }  // namespace
@@ -131,11 +134,13 @@ void EnsureOutputFolder(const QString& outputPath)
         throw RuntimeError(errPathNotFound, QStringLiteral("Output folder %1 cannot be made").arg(folder));
 }
 
-void ShowRunSummary(int summaryId)
+void ShowRunSummary(int summaryId, bool charactersLost)
 {
     if (gbSchedRun)
         return;
-    MsgBox(LoadResString(summaryId) + QStringLiteral("\r\n") + LoadResString(4025), vbInformation, AppTitle());
+    MsgBox(LoadResString(summaryId) + QStringLiteral("\r\n") + LoadResString(4025)
+               + (charactersLost ? QStringLiteral("\r\n") + LoadResString(4101) : QString()),
+           vbInformation, AppTitle());
 }
 
 void CheckInputRead(int32_t rc, const QString& file)
@@ -171,6 +176,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
 {
     BatchRunningScope running;
     const OutputRecordScope record;
+    LostCharactersInRun lostCharacters(setup.runName);
     DlgProgress& progress = dlgProgress();
     try {
         progress.show();
@@ -215,7 +221,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                 const FileRowJob& row = jobs[n];
                 grid->setRow(row.row);
                 progress.labFile->setText(row.input);
-                RunRowOnInterface(row, check, route);
+                return RunRowOnInterface(row, check, route);
             });
         };
         items.finish = [&](int n, const ItemOutcome& outcome) {
@@ -228,6 +234,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             } else if (outcome.succeeded()) {
                 inputs.noteWritten(job.output);
                 NoteOutputWritten(job.input, job.output);
+                lostCharacters.note(job.input, job.output, outcome.lost);
                 FileListMarkRowDone(grid, i);
                 KeepRowInView(grid, i, v);
             } else {
@@ -246,6 +253,6 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
         return false;
     }
     UnloadForm<DlgProgress>();
-    ShowRunSummary(setup.summaryId);
+    ShowRunSummary(setup.summaryId, lostCharacters.files() > 0);
     return true;
 }

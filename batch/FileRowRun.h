@@ -7,6 +7,7 @@
 // window shows and logs still happens row by row, in row order. A row writes over no file
 // but its own earlier output (core/OutputRecord.h), and no two rows write one output.
 #include "batch/InOrderRun.h"
+#include "core/LostCharacters.h"
 #include "core/Err.h"
 
 #include <QString>
@@ -23,9 +24,10 @@ struct FileRowJob {
     int32_t rowWord;
 };
 
-// Converts one row's input into its output. It raises a RuntimeError whose description says
+// Converts one row's input into its output and returns the characters the output's code page
+// could not hold (recorded in the row's turn). It raises a RuntimeError whose description says
 // why when the row fails; the loop records it and goes on with the next row.
-using FileRowRoute = std::function<void(const FileRowJob&)>;
+using FileRowRoute = std::function<LostCharacters(const FileRowJob&)>;
 
 // A route's failure whose record the converter has written already: the row fails without a
 // second record.
@@ -72,9 +74,10 @@ void LogRowFailure(const QString& runName, const QString& file, const QString& r
 // RuntimeError when it is not a folder afterwards.
 void EnsureOutputFolder(const QString& outputPath);
 
-// The summary box of a run (first line, CR LF, 4025; information icon; program title),
-// unless the scheduler runs the project.
-void ShowRunSummary(int summaryId);
+// The summary box of a run (first line, CR LF, 4025; information icon; program title), with
+// 4101 on a line of its own when some files lost characters, unless the scheduler runs the
+// project.
+void ShowRunSummary(int summaryId, bool charactersLost = false);
 
 // Raises a RuntimeError naming the input and why the system cannot read it when a library
 // call could not read it (the library says only that).

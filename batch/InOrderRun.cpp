@@ -34,7 +34,7 @@ ItemPlan ItemPlan::pool(const QString& output, PoolWork work)
     return plan;
 }
 
-ItemPlan ItemPlan::onInterface(std::function<void()> run)
+ItemPlan ItemPlan::onInterface(InterfaceWork run)
 {
     ItemPlan plan;
     plan.kind = Kind::Interface;
@@ -101,6 +101,7 @@ struct Job {
     bool finished = false; // under the pool's lock
     QString failure;       // null when the work succeeded
     bool recorded = false;
+    LostCharacters lost;
     std::exception_ptr fatal;
 };
 
@@ -108,7 +109,7 @@ struct Job {
 struct Pending {
     int index = 0;
     ItemPlan::Kind kind = ItemPlan::Kind::Settled;
-    std::function<void()> run;
+    InterfaceWork run;
     ItemOutcome outcome;          // Settled
     std::shared_ptr<Job> job;     // Pool
     std::exception_ptr fatal;     // the plan failed: raised in the item's turn
@@ -206,10 +207,10 @@ private:
             QString failure;
             bool recorded = false;
             std::exception_ptr fatal;
-            int mode = -1;
+            PoolWorkDone done;
             try {
                 DurableOutputs::nameTemporary(job->entry);
-                mode = job->work(statement, QFile::decodeName(job->entry.temporary));
+                done = job->work(statement, QFile::decodeName(job->entry.temporary));
             } catch (const RecordedRowFailure& e) {
                 failure = e.description().isNull() ? QStringLiteral("") : e.description();
                 recorded = true;
@@ -220,7 +221,8 @@ private:
                 failure = QStringLiteral("");
             }
             const std::lock_guard hold(m_lock);
-            job->entry.newMode = mode;
+            job->entry.newMode = done.mode;
+            job->lost = std::move(done.lost);
             job->failure = failure;
             job->recorded = recorded;
             job->fatal = fatal;
@@ -389,7 +391,7 @@ private:
                 ItemPlan plan = m_items.plan(index);
                 pending.kind = plan.kind;
                 if (plan.kind == ItemPlan::Kind::Settled) {
-                    pending.outcome = {plan.failure, plan.recorded};
+                    pending.outcome = {plan.failure, plan.recorded, {}};
                 } else if (plan.kind == ItemPlan::Kind::Interface) {
                     pending.run = std::move(plan.run);
                 } else {
@@ -406,7 +408,7 @@ private:
                         jobs.push_back(job);
                     } catch (const RuntimeError& e) {
                         pending.kind = ItemPlan::Kind::Settled;
-                        pending.outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), false};
+                        pending.outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), false, {}};
                     }
                 }
             } catch (...) {
@@ -421,11 +423,11 @@ private:
     {
         ItemOutcome outcome;
         try {
-            next.run();
+            outcome.lost = next.run();
         } catch (const RecordedRowFailure& e) {
-            outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), true};
+            outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), true, {}};
         } catch (const RuntimeError& e) {
-            outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), false};
+            outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), false, {}};
         }
         const int index = next.index;
         m_pending.pop_front();
@@ -484,7 +486,7 @@ private:
                 }
                 pending.job->entry.temporary.clear();
                 outcome = {pending.job->failure.isNull() ? pending.job->entry.failure : pending.job->failure,
-                           pending.job->recorded};
+                           pending.job->recorded, pending.job->lost};
             }
             ++m_finished;
             m_items.finish(pending.index, outcome);

@@ -6,16 +6,27 @@
 // thread alone, in their turn. Each item is finished (marked, logged, counted) in item order,
 // one that wrote an output only once that output is safely on the disk. While it waits, the
 // interface thread turns its event loop, so windows keep painting.
+#include "core/LostCharacters.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 
+// What a pool work did for its item: the permissions a new output gets before the umask (-1:
+// 0666), and the characters the output's code page could not hold.
+struct PoolWorkDone {
+    int mode = -1;
+    LostCharacters lost;
+};
+
 // What a pool thread does for one item: writes the item's output into the temporary file
-// into, converting through the library statement hStmt. Returns the permissions a new output
-// gets before the umask (-1: 0666). Raises a RuntimeError when the item fails. It must not
-// touch widgets or program state.
-using PoolWork = std::function<int(int32_t hStmt, const QString& into)>;
+// into, converting through the library statement hStmt. Raises a RuntimeError when the item
+// fails. It must not touch widgets or program state.
+using PoolWork = std::function<PoolWorkDone(int32_t hStmt, const QString& into)>;
+// What the interface thread does for an item in its turn: returns the characters the item's
+// output could not hold; raises a RuntimeError when the item fails.
+using InterfaceWork = std::function<LostCharacters()>;
 
 struct ItemPlan {
     enum class Kind {
@@ -26,18 +37,19 @@ struct ItemPlan {
     Kind kind = Kind::Settled;
     PoolWork work;
     QString output;
-    std::function<void()> run;
+    InterfaceWork run;
     QString failure;
     bool recorded = false;
 
     static ItemPlan pool(const QString& output, PoolWork work);
-    static ItemPlan onInterface(std::function<void()> run);
+    static ItemPlan onInterface(InterfaceWork run);
     static ItemPlan settled(const QString& failure, bool recorded = false);
 };
 
 struct ItemOutcome {
     QString failure;       // null when the item succeeded, else why it failed
     bool recorded = false; // the failure's record is written already (RecordedRowFailure)
+    LostCharacters lost;   // of an item that succeeded: what its output could not hold
     bool succeeded() const { return failure.isNull(); }
 };
 

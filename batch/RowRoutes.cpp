@@ -16,20 +16,33 @@
 #include <QDir>
 #include <QFileInfo>
 
-void ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
+LostCharacters ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
     int32_t rc = 0;
-    RunOnWorker([&] { rc = ConvertFileByFlags(input, output, flags, tag); });
+    LostCharacters lost;
+    RunOnWorker([&] {
+        rc = ConvertFileByFlags(input, output, flags, tag);
+        if (rc == 0)
+            lost = LostCharactersOf(ghStmt);
+    });
     CheckLibraryResult(rc, ghStmt, input, output);
+    return lost;
 }
 
-void ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
+LostCharacters ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option,
+                                int32_t flag)
 {
     const QByteArray in = ToSystemCodePage(input);
     const QByteArray out = ToSystemCodePage(output);
     int32_t rc = 0;
-    RunOnWorker([&] { rc = _TezFileConversion(ghStmt, in.constData(), out.constData(), type, option, flag); });
+    LostCharacters lost;
+    RunOnWorker([&] {
+        rc = _TezFileConversionEx(ghStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET);
+        if (rc == 0)
+            lost = LostCharactersOf(ghStmt);
+    });
     CheckLibraryResult(rc, ghStmt, input, output);
+    return lost;
 }
 
 void CopyUnchanged(const QString& input, const QString& output)
@@ -53,7 +66,7 @@ PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags fla
 {
     return [=](int32_t hStmt, const QString& into) {
         CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), hStmt, input, output);
-        return -1;
+        return PoolWorkDone{-1, LostCharactersOf(hStmt)};
     };
 }
 
@@ -62,9 +75,10 @@ PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type
     return [=](int32_t hStmt, const QString& into) {
         const QByteArray in = ToSystemCodePage(input);
         const QByteArray out = ToSystemCodePage(into);
-        CheckLibraryResult(_TezFileConversion(hStmt, in.constData(), out.constData(), type, option, flag), hStmt,
-                           input, output);
-        return -1;
+        CheckLibraryResult(
+            _TezFileConversionEx(hStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET),
+            hStmt, input, output);
+        return PoolWorkDone{-1, LostCharactersOf(hStmt)};
     };
 }
 
@@ -79,7 +93,9 @@ PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 
 PoolWork CopyWork(const QString& input)
 {
-    return [=](int32_t, const QString& into) { return CopyFileWhole(input, into, CheckedFileWrite::Flush::NewName); };
+    return [=](int32_t, const QString& into) {
+        return PoolWorkDone{CopyFileWhole(input, into, CheckedFileWrite::Flush::NewName), {}};
+    };
 }
 
 bool OutputFolderMadeQuietly(const QString& output)

@@ -3,6 +3,7 @@
 // output whole or not at all and raises a RuntimeError naming the file when it fails.
 #include "batch/InOrderRun.h"
 #include "core/ConvFlags.h"
+#include "core/LostCharacters.h"
 
 #include <QString>
 
@@ -10,11 +11,15 @@
 
 struct FileRowJob;
 
-// The library's whole-file conversion by the four flags (on the worker thread).
-void ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag);
+// The library's whole-file conversion by the four flags (on the worker thread); returns the
+// characters the output's code page could not hold.
+LostCharacters ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag);
 
-// The library's whole-file conversion with a type and option (on the worker thread).
-void ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag);
+// The encoding pair's conversion: the library's whole-file conversion with a type and option
+// (on the worker thread), an 8-bit input that is UTF-8 written in the type's 8-bit target
+// like any other; returns the characters the output's code page could not hold.
+LostCharacters ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option,
+                                int32_t flag);
 
 // An unchanged copy via a temporary file (on the worker thread).
 void CopyUnchanged(const QString& input, const QString& output);

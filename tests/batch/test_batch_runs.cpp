@@ -221,6 +221,10 @@ private slots:
         QTest::newRow("(0, 1) Big5 to GB") << 0 << 1 << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xC8\xED\xBC\xFE");
         QTest::newRow("(0, 0) Big5 to GB code") << 0 << 0 << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xC8\xED\xCC\xE5");
         QTest::newRow("(10, 0) Big5 to UTF-16") << 10 << 0 << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A");
+        // A UTF-8 input is written in the pair's 8-bit target, as a GB or Big5 one is.
+        QTest::newRow("(3, 0) UTF-8 in a GB to Big5 list") << 3 << 0 << QStringLiteral("汉字").toUtf8() << QByteArray("\xBA\x7E\xA6\x72");
+        QTest::newRow("(0, 1) marked UTF-8 in a Big5 to GB list") << 0 << 1 << QByteArray("\xEF\xBB\xBF軟體")
+                                                                  << QByteArray("\xC8\xED\xBC\xFE");
     }
     void specRunConvertsByTypeAndOption()
     {

@@ -218,6 +218,11 @@ private slots:
             QTest::addRow("%s, UTF-16 to GB", p.row) << p.head + body << "in.htm" << -1 << 13;
             QTest::addRow("%s, UTF-16 to UTF-16", p.row) << p.head + body << "in.htm" << -1 << 6;
         }
+        // Inside a comment the text is settled up to its last two units, which may fall
+        // between the halves of a character: 頍 becomes a pair toward Simplified, which is
+        // written as one character, not as two references to its halves.
+        QTest::addRow("pair made inside a comment, Big5 to GB")
+            << QStringLiteral("<!--頍") + QString(20, u' ') + QStringLiteral("abc") << "in.htm" << 0 << 0;
     }
     void htmlInChunks()
     {

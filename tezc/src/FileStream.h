@@ -19,6 +19,7 @@ struct StreamPlan {
     TextOp op;
     bool html;      // HTML: the charset declarations are set (see setHtmlCharset)
     bool insertTag; // with html: a declaration is added where there is none
+    bool utf8ToTarget = false;  // an 8-bit input that is UTF-8 is written in the 8-bit target, not as UTF-8
 };
 
 enum class StreamOutcome {
