@@ -29,14 +29,15 @@ void HtmlWordRoute(const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 void ExecuteHtmlConv(FlexGrid* grid, ConvFlags flags)
 {
     RunFileRows(grid, {QStringLiteral("ExecuteHtmlConv"), 4031}, [&](const FileRowJob& job, OutputSlot& into) {
-        if (job.rowWord & FileRowText) {
-            ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
-        } else if (job.rowWord & FileRowWord) {
+        if (job.rowWord & FileRowText)
+            return ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        if (job.rowWord & FileRowWord) {
             HtmlWordRoute(job, into, flags);
         } else {
             dlgProgress().DisplayCopy(job.input);
             CopyUnchanged(job.input, into);
         }
+        return LostCharacters();
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on
         // this thread.

@@ -18,14 +18,13 @@
 namespace {
 
 // The route of a text row, and of a row of type other.
-void TextOrCopy(const FileRowJob& job, OutputSlot& into, ConvFlags flags)
+LostCharacters TextOrCopy(const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 {
-    if (job.rowWord & FileRowText) {
-        ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
-    } else {
-        dlgProgress().DisplayCopy(job.input);
-        CopyUnchanged(job.input, into);
-    }
+    if (job.rowWord & FileRowText)
+        return ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+    dlgProgress().DisplayCopy(job.input);
+    CopyUnchanged(job.input, into);
+    return {};
 }
 
 // One workbook or presentation through the running application, stored into the run's
@@ -76,10 +75,11 @@ void RunWithApplication(FlexGrid* grid, const OfficeRun& run, ConvFlags flags)
         return;
     }
     RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job, OutputSlot& into) {
-        if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType))
+        if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType)) {
             OfficeDocument(office.*run.convert, job, into, flags);
-        else
-            TextOrCopy(job, into, flags);
+            return LostCharacters();
+        }
+        return TextOrCopy(job, into, flags);
     });
     (office.*run.exit)();
 }
@@ -102,9 +102,9 @@ void ExecuteDocConv(FlexGrid* grid, ConvFlags flags)
             if (!officeStarted)
                 throw RuntimeError(errOfficeUnavailable, LoadResString(1013));
             ConvertWordDocument(job.input, into, QFileInfo(job.output).fileName(), flags);
-        } else {
-            TextOrCopy(job, into, flags);
+            return LostCharacters();
         }
+        return TextOrCopy(job, into, flags);
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on
         // this thread.

@@ -9,6 +9,7 @@
 #include "core/FileTypes.h"
 #include "batch/FolderPath.h"
 #include "batch/InOrderRun.h"
+#include "batch/LostCharactersInRun.h"
 #include "batch/OutputConflicts.h"
 #include "batch/OfficeRunHolds.h"
 #include "batch/OutputGuard.h"
@@ -62,16 +63,22 @@ void OfficeFileRoute(bool logStartFailure, OfficeRunHolds& holds, OfficeRunHolds
         throw RuntimeError(errPathFileAccess, QStringLiteral("Office conversion failed"));
 }
 
+// What became of one file of a tree.
+struct TreeFileDone {
+    bool copied = false;  // copied unchanged
+    LostCharacters lost;  // what its output's code page could not hold
+};
+
 // One file of the tree by its type, into the slot, for output (outputName: the name the
-// office stores under); true when it was copied unchanged.
-bool ConvertTreeFile(const QString& file, OutputSlot& into, const QString& output, const QString& outputName,
-                     const TreeChoice& choice, OfficeRunHolds& holds)
+// office stores under).
+TreeFileDone ConvertTreeFile(const QString& file, OutputSlot& into, const QString& output, const QString& outputName,
+                             const TreeChoice& choice, OfficeRunHolds& holds)
 {
     OfficeServices& office = Office();
     if (IsExtInList(file, choice.extList, true)) {
-        ConvertTextFile(file, output, into, choice.flags, choice.tagFlag ? -1 : 0);
+        return {false, ConvertTextFile(file, output, into, choice.flags, choice.tagFlag ? -1 : 0)};
     } else if (IsExtInList(file, gcolTextExt, true)) {
-        ConvertTextFile(file, output, into, choice.flags, 0);
+        return {false, ConvertTextFile(file, output, into, choice.flags, 0)};
     } else if (choice.officeFlag && IsExtInList(file, gcolXlsExt, true)) {
         OfficeFileRoute(false, holds, OfficeRunHolds::Excel, office.ConvertXLS, file, into, outputName, choice.flags);
     } else if (choice.officeFlag && IsExtInList(file, gcolPptExt, true)) {
@@ -82,9 +89,9 @@ bool ConvertTreeFile(const QString& file, OutputSlot& into, const QString& outpu
         ConvertWordDocument(file, into, outputName, choice.flags);
     } else {
         CopyUnchanged(file, into);
-        return true;
+        return {true, {}};
     }
-    return false;
+    return {};
 }
 
 // Why a folder row cannot run ("" when it can): its input is no folder, its output is the
@@ -204,11 +211,11 @@ private:
 // The files of a tree whose names the file-name encoding cannot show, after the others:
 // each written under its own bytes, converted through a link with a name the routes can
 // take (in the run's stage) or copied, or refused with a record. Those that cannot be
-// written are recorded together, with a count. Adds to skipped and failed, and moves the
-// progress bar on.
+// written are recorded together, with a count. Adds to skipped and failed, notes lost
+// characters, and moves the progress bar on.
 void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, const TreeFiles& tree,
                              TreeOutputs& outputs, RunPlaces& places, RunInputs& inputs, const TreeChoice& choice,
-                             OfficeRunHolds& holds, int& skipped, int& failed)
+                             OfficeRunHolds& holds, int& skipped, int& failed, LostCharactersInRun& lostCharacters)
 {
     DlgProgress& progress = dlgProgress();
     DurableOutputs durable;
@@ -238,11 +245,15 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
             const QString alias = into.intermediate(QStringLiteral("in") + extension);
             if (::symlink(file.constData(), QFile::encodeName(alias).constData()) != 0)
                 throw RuntimeError(errPathFileAccess, QStringLiteral("Cannot read %1").arg(ShownPath(file)));
-            copied = ConvertTreeFile(alias, into, entry.shown, QStringLiteral("out") + extension, choice, holds);
+            const TreeFileDone done =
+                ConvertTreeFile(alias, into, entry.shown, QStringLiteral("out") + extension, choice, holds);
+            copied = done.copied;
+            return done.lost;
         });
         if (outcome.succeeded()) {
             inputs.noteWritten(*outcome.written);
             skipped += copied ? 1 : 0;
+            lostCharacters.note(ShownPath(file), entry.shown, outcome.lost);
         } else {
             ++leftOut;
         }
@@ -261,7 +272,8 @@ void ConvertUndecodableFiles(const QString& inFolder, const QString& outFolder, 
 
 // One folder tree, its files listed already: the body of ConvertPath.
 bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFiles& tree, RunInputs& inputs,
-                 const TreeChoice& choice, OfficeRunHolds& holds, RunPlaces& places)
+                 const TreeChoice& choice, OfficeRunHolds& holds, RunPlaces& places,
+                 LostCharactersInRun& lostCharacters)
 {
     try {
         const PathCollection& files = tree.files;
@@ -309,14 +321,16 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                 progress.labFile->setText(file);
                 const RowLeftovers leftovers = LeftoversBefore(file, true);
                 QCoreApplication::processEvents();
+                TreeFileDone done;
                 try {
-                    copied[static_cast<size_t>(n)] =
-                        ConvertTreeFile(file, into, output, QFileInfo(output).fileName(), choice, holds);
+                    done = ConvertTreeFile(file, into, output, QFileInfo(output).fileName(), choice, holds);
                 } catch (...) {
                     RemoveRowLeftovers(file, leftovers);
                     throw;
                 }
                 RemoveRowLeftovers(file, leftovers);
+                copied[static_cast<size_t>(n)] = done.copied;
+                return done.lost;
             });
         };
         items.finish = [&](int n, const ItemOutcome& outcome) {
@@ -327,6 +341,7 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
                     inputs.noteWritten(*outcome.written);
                 if (copied[static_cast<size_t>(n)])
                     ++skipped;
+                lostCharacters.note(file, JoinPath(outFolder, RelativeIn(root, file)), outcome.lost);
             } else {
                 ++failed;
                 if (!outcome.recorded)
@@ -335,7 +350,8 @@ bool ConvertTree(const QString& inFolder, const QString& outFolder, const TreeFi
             progress.FileDone();
         };
         RunInOrder(items, places.stage);
-        ConvertUndecodableFiles(inFolder, outFolder, tree, outputs, places, inputs, choice, holds, skipped, failed);
+        ConvertUndecodableFiles(inFolder, outFolder, tree, outputs, places, inputs, choice, holds, skipped, failed,
+                                lostCharacters);
         RunLog(QStringLiteral("...Files In Path:%1, Skipped:%2").arg(total).arg(skipped));
         return failed == 0;
     } catch (...) {
@@ -368,8 +384,9 @@ bool ConvertPath(const QString& inFolder, const QString& outFolder, const TreeCh
         return false;
     }
     OfficeRunHolds holds;
+    LostCharactersInRun lostCharacters(kRunName);
     dlgProgress().CountFiles(tree.files.count() + static_cast<int>(tree.undecodable.size()));
-    return ConvertTree(inFolder, outFolder, tree, inputs, choice, holds, places);
+    return ConvertTree(inFolder, outFolder, tree, inputs, choice, holds, places, lostCharacters);
 }
 
 bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList, bool tagFlag, bool officeFlag)
@@ -381,6 +398,7 @@ bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList
     bool result = false;
     // One office for the whole run, quit when the run ends (also after a failure).
     OfficeRunHolds holds;
+    LostCharactersInRun lostCharacters(kRunName);
     try {
         RunLog(QStringLiteral("PathConv Started. gvPrjFile:") + gvPrjFile);
         StartOutputs();
@@ -425,7 +443,7 @@ bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList
                 bool done = false;
                 if (refusal.isEmpty()) {
                     const TreeChoice choice{flags, extList, bool(grid->RowData(i) & FileRowAddTag), officeFlag};
-                    done = ConvertTree(input, output, trees[i], inputs, choice, holds, places);
+                    done = ConvertTree(input, output, trees[i], inputs, choice, holds, places, lostCharacters);
                 } else {
                     Err().Set(errPathNotFound, refusal);
                     ErrorLog(kRunName);
@@ -445,7 +463,7 @@ bool ExecutePathConv(FlexGrid* grid, ConvFlags flags, const QStringList& extList
         }
         RunLog(QStringLiteral("PathConv Done."));
         UnloadForm<DlgProgress>();
-        ShowRunSummary(4035);
+        ShowRunSummary(4035, lostCharacters.files() > 0);
         // Whether the rows converted, whether or not the summary box was shown.
         result = everyRowDone;
     } catch (...) {

@@ -5,7 +5,6 @@
 #include "batch/FileRowRun.h"
 #include "batch/RowRoutes.h"
 #include "batch/SpecInputCheck.h"
-#include "batch/WorkerCall.h"
 #include "core/dlgProgress.h"
 #include "core/mTezC.h"
 #include "platform/CodePage.h"
@@ -13,8 +12,9 @@
 namespace {
 
 // A word-processor row restored from a project: with the add-tag bit, 8-bit text written as
-// UTF-16 (types 8 to 11) first gets its tag in its own script, written into the run's stage,
-// then the chosen conversion.
+// UTF-16 (types 8 to 11) first gets its tag in its own script, written into the run's stage
+// (a UTF-8 input kept as UTF-8 there, so that the UTF-16 output loses nothing), then the
+// chosen conversion.
 PoolWork SpecWordWork(const FileRowJob& job, int16_t convType, int16_t convOption)
 {
     if (!(job.rowWord & FileRowAddTag))
@@ -42,15 +42,13 @@ void ExecuteSpecConv(FlexGrid* grid, int16_t convType, int16_t convOption)
     // An input that is not in the chosen encoding is not converted into garbage.
     const auto inputCheck = [convType](const FileRowJob& job) { return CheckSpecInput(job, convType); };
     RunFileRows(grid, {QStringLiteral("ExecuteSpecConv"), 4039, inputCheck}, [&](const FileRowJob& job, OutputSlot& into) {
-        if (job.rowWord & FileRowWord) {
-            const PoolWork work = SpecWordWork(job, convType, convOption);
-            RunOnWorker([&] { work(ghStmt, into); });
-        } else if (job.rowWord & FileRowText) {
-            ConvertFileTyped(job.input, job.output, into, convType, convOption, 0);
-        } else {
-            dlgProgress().DisplayCopy(job.input);
-            CopyUnchanged(job.input, into);
-        }
+        if (job.rowWord & FileRowWord)
+            return RunWorkOnWorker(SpecWordWork(job, convType, convOption), into);
+        if (job.rowWord & FileRowText)
+            return ConvertFileTyped(job.input, job.output, into, convType, convOption, 0);
+        dlgProgress().DisplayCopy(job.input);
+        CopyUnchanged(job.input, into);
+        return LostCharacters();
     }, [&](const FileRowJob& job) -> PoolWork {
         if (job.rowWord & FileRowWord)
             return SpecWordWork(job, convType, convOption);

@@ -6,6 +6,7 @@
 #include "core/FileGrid.h"
 #include "core/FileIdentity.h"
 #include "core/FileRowFlags.h"
+#include "batch/LostCharactersInRun.h"
 #include "batch/OutputConflicts.h"
 #include "batch/RunLeftovers.h"
 #include "core/BatchRunning.h"
@@ -81,20 +82,23 @@ QString OutputRefusalInRun(OutputFolders& folders, const FileRowJob& job, QSet<Q
 
 // A row on the interface thread in its turn: the question about its input first, then its
 // route, with the lock files the office leaves beside the input removed either way.
-void RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route, OutputSlot& into)
+LostCharacters RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route,
+                                 OutputSlot& into)
 {
     if (!check.question.isEmpty() && MsgBox(check.question, vbYesNo + vbQuestion + vbDefaultButton2, AppTitle()) != vbYes)
         throw RuntimeError(errPathFileAccess, check.failure);
     const bool officeRoute =
         !(row.rowWord & FileRowText) && (row.rowWord & (FileRowWord | FileRowExcel | FileRowPowerPoint));
     const RowLeftovers leftovers = LeftoversBefore(row.input, officeRoute);
+    LostCharacters lost;
     try {
-        route(row, into);
+        lost = route(row, into);
     } catch (...) {
         RemoveRowLeftovers(row.input, leftovers);
         throw;
     }
     RemoveRowLeftovers(row.input, leftovers);
+    return lost;
 }
 
 }  // namespace
@@ -106,11 +110,13 @@ void LogRowFailure(const QString& runName, const QString& file, const QString& r
     Err().Clear();
 }
 
-void ShowRunSummary(int summaryId)
+void ShowRunSummary(int summaryId, bool charactersLost)
 {
     if (gbSchedRun)
         return;
-    MsgBox(LoadResString(summaryId) + QStringLiteral("\r\n") + LoadResString(4025), vbInformation, AppTitle());
+    MsgBox(LoadResString(summaryId) + QStringLiteral("\r\n") + LoadResString(4025)
+               + (charactersLost ? QStringLiteral("\r\n") + LoadResString(4101) : QString()),
+           vbInformation, AppTitle());
 }
 
 void CheckInputRead(int32_t rc, const QString& file)
@@ -145,6 +151,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                  const FileRowPoolRoute& poolRoute)
 {
     BatchRunningScope running;
+    LostCharactersInRun lostCharacters(setup.runName);
     DlgProgress& progress = dlgProgress();
     try {
         StartOutputs();
@@ -192,7 +199,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                 const FileRowJob& row = jobs[n];
                 grid->setRow(row.row);
                 progress.labFile->setText(row.input);
-                RunRowOnInterface(row, check, route, into);
+                return RunRowOnInterface(row, check, route, into);
             });
         };
         items.finish = [&](int n, const ItemOutcome& outcome) {
@@ -205,6 +212,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             } else if (outcome.succeeded()) {
                 if (outcome.written)
                     inputs.noteWritten(*outcome.written);
+                lostCharacters.note(job.input, job.output, outcome.lost);
                 FileListMarkRowDone(grid, i);
                 KeepRowInView(grid, i, v);
             } else {
@@ -223,6 +231,6 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
         return false;
     }
     UnloadForm<DlgProgress>();
-    ShowRunSummary(setup.summaryId);
+    ShowRunSummary(setup.summaryId, lostCharacters.files() > 0);
     return true;
 }

@@ -7,6 +7,7 @@
 // window shows and logs still happens row by row, in row order. A row writes over no file
 // but its own earlier output (core/OutputRecord.h), and no two rows write one output.
 #include "batch/InOrderRun.h"
+#include "core/LostCharacters.h"
 #include "core/Err.h"
 
 #include <QString>
@@ -23,10 +24,11 @@ struct FileRowJob {
     int32_t rowWord;
 };
 
-// Converts one row's input into its output, written into the slot the run gives it. It
-// raises a RuntimeError whose description says why when the row fails; the loop records it
-// and goes on with the next row.
-using FileRowRoute = std::function<void(const FileRowJob&, OutputSlot&)>;
+// Converts one row's input into its output, written into the slot the run gives it, and
+// returns the characters the output's code page could not hold (recorded in the row's turn).
+// It raises a RuntimeError whose description says why when the row fails; the loop records
+// it and goes on with the next row.
+using FileRowRoute = std::function<LostCharacters(const FileRowJob&, OutputSlot&)>;
 
 // A route's failure whose record the converter has written already: the row fails without a
 // second record.
@@ -70,9 +72,10 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
 // A row failure's record: "file: reason" under the run's name, quietly.
 void LogRowFailure(const QString& runName, const QString& file, const QString& reason);
 
-// The summary box of a run (first line, CR LF, 4025; information icon; program title),
-// unless the scheduler runs the project.
-void ShowRunSummary(int summaryId);
+// The summary box of a run (first line, CR LF, 4025; information icon; program title), with
+// 4101 on a line of its own when some files lost characters, unless the scheduler runs the
+// project.
+void ShowRunSummary(int summaryId, bool charactersLost = false);
 
 // Raises a RuntimeError naming the input and why the system cannot read it when a library
 // call could not read it (the library says only that).

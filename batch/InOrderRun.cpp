@@ -35,7 +35,7 @@ ItemPlan ItemPlan::pool(DurableOutputs::Entry output, PoolWork work)
     return plan;
 }
 
-ItemPlan ItemPlan::onInterface(DurableOutputs::Entry output, std::function<void(OutputSlot&)> run)
+ItemPlan ItemPlan::onInterface(DurableOutputs::Entry output, InterfaceWork run)
 {
     ItemPlan plan;
     plan.kind = Kind::Interface;
@@ -95,6 +95,7 @@ struct Job {
     bool finished = false; // under the pool's lock
     QString failure;       // null when the work succeeded
     bool recorded = false;
+    LostCharacters lost;
     std::exception_ptr fatal;
 };
 
@@ -102,7 +103,7 @@ struct Job {
 struct Pending {
     int index = 0;
     ItemPlan::Kind kind = ItemPlan::Kind::Settled;
-    std::function<void(OutputSlot&)> run;
+    InterfaceWork run;
     DurableOutputs::Entry entry;  // Interface
     ItemOutcome outcome;          // Settled
     std::shared_ptr<Job> job;     // Pool
@@ -201,10 +202,10 @@ private:
             QString failure;
             bool recorded = false;
             std::exception_ptr fatal;
-            int mode = -1;
+            PoolWorkDone done;
             try {
                 OutputSlot slot(job->entry.folder->privateFd(), job->entry.temporary, m_stage, job->entry.shown);
-                mode = job->work(statement, slot);
+                done = job->work(statement, slot);
                 slot.collect();
             } catch (const RecordedRowFailure& e) {
                 failure = FailureText(e);
@@ -216,8 +217,9 @@ private:
                 failure = QStringLiteral("");
             }
             const std::lock_guard hold(m_lock);
-            if (mode >= 0)
-                job->entry.newMode = mode;
+            if (done.mode >= 0)
+                job->entry.newMode = done.mode;
+            job->lost = std::move(done.lost);
             job->failure = failure;
             job->recorded = recorded;
             job->fatal = fatal;
@@ -391,7 +393,7 @@ private:
                 ItemPlan plan = m_items.plan(index);
                 pending.kind = plan.kind;
                 if (plan.kind == ItemPlan::Kind::Settled) {
-                    pending.outcome = {plan.failure, plan.recorded, {}};
+                    pending.outcome = {plan.failure, plan.recorded, {}, {}};
                 } else if (plan.kind == ItemPlan::Kind::Interface) {
                     pending.run = std::move(plan.run);
                     pending.entry = std::move(plan.output);
@@ -410,7 +412,7 @@ private:
                         jobs.push_back(job);
                     } catch (const RuntimeError& e) {
                         pending.kind = ItemPlan::Kind::Settled;
-                        pending.outcome = {FailureText(e), false, {}};
+                        pending.outcome = {FailureText(e), false, {}, {}};
                     }
                 }
             } catch (...) {
@@ -493,9 +495,12 @@ private:
                     std::rethrow_exception(pending.job->fatal);
                 }
                 DurableOutputs::Entry& entry = pending.job->entry;
-                outcome = {pending.job->failure.isNull() ? entry.failure : pending.job->failure, pending.job->recorded, {}};
-                if (outcome.succeeded())
+                outcome = {pending.job->failure.isNull() ? entry.failure : pending.job->failure, pending.job->recorded,
+                           {}, {}};
+                if (outcome.succeeded()) {
                     outcome.written = entry.written;
+                    outcome.lost = std::move(pending.job->lost);
+                }
                 DurableOutputs::discard(entry);
             }
             ++m_finished;
@@ -526,25 +531,28 @@ private:
 } // namespace
 
 ItemOutcome WriteOutput(DurableOutputs& outputs, DurableOutputs::Entry& entry, RunStage& stage,
-                        const std::function<void(OutputSlot&)>& write)
+                        const InterfaceWork& write)
 {
     ItemOutcome outcome;
     try {
         DurableOutputs::reserve(entry);
+        LostCharacters lost;
         {
             OutputSlot slot(entry.folder->privateFd(), entry.temporary, stage, entry.shown);
-            write(slot);
+            lost = write(slot);
             slot.collect();
         }
         std::vector<DurableOutputs::Entry*> one{&entry};
         outputs.commit(one);
         outcome.failure = entry.failure;
-        if (entry.failure.isNull())
+        if (entry.failure.isNull()) {
             outcome.written = entry.written;
+            outcome.lost = std::move(lost);
+        }
     } catch (const RecordedRowFailure& e) {
-        outcome = {FailureText(e), true, {}};
+        outcome = {FailureText(e), true, {}, {}};
     } catch (const RuntimeError& e) {
-        outcome = {FailureText(e), false, {}};
+        outcome = {FailureText(e), false, {}, {}};
     }
     DurableOutputs::discard(entry);
     return outcome;

@@ -10,6 +10,7 @@
 // painting.
 #include "batch/DurableOutputs.h"
 #include "batch/OutputFolders.h"
+#include "core/LostCharacters.h"
 
 #include <QString>
 
@@ -17,11 +18,21 @@
 #include <functional>
 #include <optional>
 
+// What a pool work did for its item: the permissions a new output gets before the umask (-1:
+// 0666), and the characters the output's code page could not hold.
+struct PoolWorkDone {
+    int mode = -1;
+    LostCharacters lost;
+};
+
 // What a pool thread does for one item: writes the item's output into the slot, converting
-// through the library statement hStmt. Returns the permissions a new output gets before the
-// umask (-1: 0666). Raises a RuntimeError when the item fails. It must not touch widgets or
-// program state.
-using PoolWork = std::function<int(int32_t hStmt, OutputSlot& into)>;
+// through the library statement hStmt. Raises a RuntimeError when the item fails. It must not
+// touch widgets or program state.
+using PoolWork = std::function<PoolWorkDone(int32_t hStmt, OutputSlot& into)>;
+// What the interface thread does for an item in its turn: writes the item's output into the
+// slot and returns the characters the output could not hold; raises a RuntimeError when the
+// item fails.
+using InterfaceWork = std::function<LostCharacters(OutputSlot& into)>;
 
 struct ItemPlan {
     enum class Kind {
@@ -32,12 +43,12 @@ struct ItemPlan {
     Kind kind = Kind::Settled;
     DurableOutputs::Entry output; // where the output goes (Pool, Interface)
     PoolWork work;
-    std::function<void(OutputSlot&)> run;
+    InterfaceWork run;
     QString failure;
     bool recorded = false;
 
     static ItemPlan pool(DurableOutputs::Entry output, PoolWork work);
-    static ItemPlan onInterface(DurableOutputs::Entry output, std::function<void(OutputSlot&)> run);
+    static ItemPlan onInterface(DurableOutputs::Entry output, InterfaceWork run);
     static ItemPlan settled(const QString& failure, bool recorded = false);
 };
 
@@ -45,6 +56,7 @@ struct ItemOutcome {
     QString failure;       // null when the item succeeded, else why it failed
     bool recorded = false; // the failure's record is written already (RecordedRowFailure)
     std::optional<file_placement::FileMark> written; // the output put in place
+    LostCharacters lost;   // of an item that succeeded: what its output could not hold
     bool succeeded() const { return failure.isNull(); }
 };
 
@@ -65,9 +77,10 @@ struct InOrderItems {
 
 // Writes one output on this thread and puts it in place by itself: the entry's name reserved,
 // write run into the slot (what it staged brought there), the output committed through
-// outputs. RuntimeError and RecordedRowFailure of write become the outcome's failure.
+// outputs, what write says the output lost kept in the outcome. RuntimeError and
+// RecordedRowFailure of write become the outcome's failure.
 ItemOutcome WriteOutput(DurableOutputs& outputs, DurableOutputs::Entry& entry, RunStage& stage,
-                        const std::function<void(OutputSlot&)>& write);
+                        const InterfaceWork& write);
 
 // Runs the items, staging what writers by path write in stage. A RuntimeError (or
 // RecordedRowFailure) of a work or an interface run fails that item alone; any other

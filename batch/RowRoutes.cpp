@@ -15,23 +15,44 @@
 #include <QCoreApplication>
 #include <QFile>
 
-void ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags, int32_t tag)
+namespace {
+
+// The library's whole-file conversion into the slot with the options given (TEZ_FILE_).
+PoolWork LibraryFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag,
+                         int32_t options)
 {
-    const PoolWork work = TextFileWork(input, output, flags, tag);
-    RunOnWorker([&] { work(ghStmt, into); });
+    return [=](int32_t hStmt, OutputSlot& into) {
+        const int32_t rc = _TezFileConversionAt(hStmt, ToSystemCodePage(input).constData(), into.folder(),
+                                                into.name().constData(), type, option, flag, options);
+        CheckLibraryResult(rc, hStmt, input, output);
+        return PoolWorkDone{-1, LostCharactersOf(hStmt)};
+    };
 }
 
-void ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type, int32_t option,
-                      int32_t flag)
+} // namespace
+
+LostCharacters RunWorkOnWorker(const PoolWork& work, OutputSlot& into)
 {
-    const PoolWork work = TypedFileWork(input, output, type, option, flag);
-    RunOnWorker([&] { work(ghStmt, into); });
+    PoolWorkDone done;
+    RunOnWorker([&] { done = work(ghStmt, into); });
+    return done.lost;
+}
+
+LostCharacters ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags,
+                               int32_t tag)
+{
+    return RunWorkOnWorker(TextFileWork(input, output, flags, tag), into);
+}
+
+LostCharacters ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type,
+                                int32_t option, int32_t flag)
+{
+    return RunWorkOnWorker(TypedFileWork(input, output, type, option, flag), into);
 }
 
 void CopyUnchanged(const QString& input, OutputSlot& into)
 {
-    const PoolWork work = CopyWork(input);
-    RunOnWorker([&] { work(ghStmt, into); });
+    RunWorkOnWorker(CopyWork(input), into);
 }
 
 void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& outputName, ConvFlags flags)
@@ -47,18 +68,14 @@ void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& 
 
 PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
+    // A UTF-8 input stays UTF-8 here.
     const FileConversionCodes codes = FileConversionCodesOf(flags);
-    return TypedFileWork(input, output, codes.type, codes.phraseMode, tag);
+    return LibraryFileWork(input, output, codes.type, codes.phraseMode, tag, 0);
 }
 
 PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
 {
-    return [=](int32_t hStmt, OutputSlot& into) {
-        const int32_t rc = _TezFileConversionAt(hStmt, ToSystemCodePage(input).constData(), into.folder(),
-                                                into.name().constData(), type, option, flag);
-        CheckLibraryResult(rc, hStmt, input, output);
-        return -1;
-    };
+    return LibraryFileWork(input, output, type, option, flag, TEZ_FILE_UTF8_TO_TARGET);
 }
 
 PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
@@ -72,5 +89,7 @@ PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 
 PoolWork CopyWork(const QString& input)
 {
-    return [=](int32_t, OutputSlot& into) { return CopyNativeFileInto(QFile::encodeName(input), into.folder(), into.name()); };
+    return [=](int32_t, OutputSlot& into) {
+        return PoolWorkDone{CopyNativeFileInto(QFile::encodeName(input), into.folder(), into.name()), {}};
+    };
 }

@@ -5,6 +5,7 @@
 // the output the slot's file becomes, as messages name it.
 #include "batch/InOrderRun.h"
 #include "core/ConvFlags.h"
+#include "core/LostCharacters.h"
 
 #include <QString>
 
@@ -13,12 +14,16 @@
 struct FileRowJob;
 
 // The library's whole-file conversion by the four flags, into the slot (on a worker thread,
-// the interface thread waiting).
-void ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags, int32_t tag);
+// the interface thread waiting); returns the characters the output's code page could not
+// hold.
+LostCharacters ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags,
+                               int32_t tag);
 
-// The library's whole-file conversion with a type and option (the same way).
-void ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type, int32_t option,
-                      int32_t flag);
+// The encoding pair's conversion: the library's whole-file conversion with a type and option
+// (the same way), an 8-bit input that is UTF-8 written in the type's 8-bit target like any
+// other; returns the characters the output's code page could not hold.
+LostCharacters ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type,
+                                int32_t option, int32_t flag);
 
 // An unchanged copy (the same way).
 void CopyUnchanged(const QString& input, OutputSlot& into);
@@ -31,10 +36,13 @@ void CopyUnchanged(const QString& input, OutputSlot& into);
 void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& outputName, ConvFlags flags);
 
 // The same routes as pool works (InOrderRun): the library's file conversions on the pool
-// thread's statement and the copy.
+// thread's statement (TypedFileWork: the encoding pair's) and the copy.
 PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag);
 PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag);
 PoolWork CopyWork(const QString& input);
+// A pool work run on the interface thread's statement on a worker thread, the interface
+// thread waiting; returns the characters its output could not hold.
+LostCharacters RunWorkOnWorker(const PoolWork& work, OutputSlot& into);
 // A row of the Word or HTML window as pool work: a text row through the library (with its
 // charset tag when the row asks for one), a Word row none (it runs on the interface thread),
 // any other row copied.

@@ -138,6 +138,12 @@ void WriteTEXT(const QString& text, const QString& file)
     }
 }
 
+void WriteRunLogLine(const QString& text)
+{
+    if (!gsLogFile.isEmpty())
+        WriteTEXT(TimeStamped(text), gsLogFile);
+}
+
 void ErrorLog(const QString& procName)
 {
     Beep();

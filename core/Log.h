@@ -20,6 +20,9 @@ QString TimeStamped(const QString& text);
 void WriteLog(const QString& text, const QString& file = QString());
 // Appends the text (LoggedText) and CR LF to the file, always.
 void WriteTEXT(const QString& text, const QString& file);
+// Appends a run-log line to gsLogFile whatever the run-log switch says: for what nobody saw
+// happen (an unattended run's questions, characters a file could not hold).
+void WriteRunLogLine(const QString& text);
 
 // Error-log writers: call them inside the catch block of a trapping procedure (the failure
 // in flight is recorded) or after Err() was set. ErrorLog beeps; ErrorLogQuiet does not;

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
@@ -80,8 +82,29 @@ QString DecodeText(const QByteArray& bytes, TextEncoding encoding, QList<KeptCod
     return QString();
 }
 
-QByteArray EncodeText(const QString& text, TextEncoding encoding, const QList<KeptCode>& kept)
+namespace {
+
+// The offsets of the characters a code page writes as "?": those it cannot hold, but for
+// the ones whose own bytes the kept codes write.
+QList<qsizetype> UnheldCharacters(const QString& text, TextEncoding encoding, const QList<KeptCode>& kept)
 {
+    QList<qsizetype> unheld = encoding == TextEncoding::Big5 ? UnheldByBig5(text)
+                              : encoding == TextEncoding::Gb ? UnheldByGB(text)
+                                                             : QList<qsizetype>();
+    unheld.removeIf([&](qsizetype at) {
+        return std::any_of(kept.begin(), kept.end(), [&](const KeptCode& code) {
+            return at >= code.position && at < code.position + code.length;
+        });
+    });
+    return unheld;
+}
+
+} // namespace
+
+QByteArray EncodeText(const QString& text, TextEncoding encoding, const QList<KeptCode>& kept, LostCharacters* lost)
+{
+    if (lost)
+        *lost = LostCharactersAt(text, UnheldCharacters(text, encoding, kept));
     switch (encoding) {
     case TextEncoding::Gb:
         return ToGB(text, kept);

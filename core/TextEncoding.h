@@ -1,6 +1,7 @@
 #pragma once
 // The encodings of text files: the two code pages, UTF-8 with and without its mark, and
 // UTF-16 in either byte order (always with its mark).
+#include "core/LostCharacters.h"
 #include "platform/CodePage.h"
 
 #include <QByteArray>
@@ -27,5 +28,7 @@ TextEncoding MarkedEncoding(const QByteArray& bytes, bool* marked = nullptr);
 // back on encoding (platform/CodePage.h); an odd last byte of UTF-16 is dropped.
 QString DecodeText(const QByteArray& bytes, TextEncoding encoding, QList<KeptCode>* kept = nullptr);
 // The bytes of text in the encoding, with its mark; kept codes are written in place of
-// their characters (code pages only). A code page writes "?" for what it cannot hold.
-QByteArray EncodeText(const QString& text, TextEncoding encoding, const QList<KeptCode>& kept = {});
+// their characters (code pages only). A code page writes "?" for what it cannot hold; with
+// lost, those characters are noted there (with their lines in text).
+QByteArray EncodeText(const QString& text, TextEncoding encoding, const QList<KeptCode>& kept = {},
+                      LostCharacters* lost = nullptr);

@@ -168,7 +168,7 @@ QString TextFromFile(const QByteArray& bytes, TextEncoding preferred, TextFileOr
     return text;
 }
 
-QByteArray FileFromText(const QString& text, const TextFileOrigin& origin)
+QByteArray FileFromText(const QString& text, const TextFileOrigin& origin, LostCharacters* lost)
 {
     const QString lines = WithLfLineEnds(text);
     QList<KeptCode> kept = text.contains(QLatin1Char('\r')) ? QList<KeptCode>() : KeptCodesFor(text, origin);
@@ -195,7 +195,7 @@ QByteArray FileFromText(const QString& text, const TextFileOrigin& origin)
         code->position += added;
     if (lastLineEnded)
         file += LineEndText(ends.back());
-    return EncodeText(file, origin.encoding, kept);
+    return EncodeText(file, origin.encoding, kept, lost);
 }
 
 bool StartsWithUtf16Mark(const QByteArray& bytes)

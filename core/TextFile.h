@@ -35,8 +35,9 @@ struct TextFileOrigin {
 QString TextFromFile(const QByteArray& bytes, TextEncoding preferred, TextFileOrigin* origin = nullptr);
 // Box text as file bytes in origin's encoding. Characters and line ends outside the stretch
 // where the text differs from origin's text are written as they were read; the lines inside
-// it end with the line end the file used most (CR LF when it had none).
-QByteArray FileFromText(const QString& text, const TextFileOrigin& origin);
+// it end with the line end the file used most (CR LF when it had none). With lost, the
+// characters the encoding cannot hold (written as "?") are noted there.
+QByteArray FileFromText(const QString& text, const TextFileOrigin& origin, LostCharacters* lost = nullptr);
 
 // True when file content starts with a UTF-16 byte-order mark (FF FE or FE FF).
 bool StartsWithUtf16Mark(const QByteArray& bytes);

@@ -27,12 +27,10 @@ modal::Answer AnswerUnattended(const modal::Request& request)
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString what = request.kind == modal::Kind::Dialog ? request.dialogName : text;
-    const QString line = TimeStamped(QStringLiteral("Unattended run, ") + KindName(request.kind)
-        + QStringLiteral(" not shown: [") + request.title + QStringLiteral("] ") + what
-        + (request.kind == modal::Kind::Message ? QStringLiteral(" -> answer ") + QString::number(answer.button)
-                                                : QStringLiteral(" -> cancelled")));
-    if (!gsLogFile.isEmpty())
-        WriteTEXT(line, gsLogFile);
+    WriteRunLogLine(QStringLiteral("Unattended run, ") + KindName(request.kind) + QStringLiteral(" not shown: [")
+                    + request.title + QStringLiteral("] ") + what
+                    + (request.kind == modal::Kind::Message ? QStringLiteral(" -> answer ") + QString::number(answer.button)
+                                                            : QStringLiteral(" -> cancelled")));
     return answer;
 }
 

@@ -127,10 +127,17 @@ TEZ_BIND(_TezGetDBStr, (int32_t hResult, char* buf, int32_t n), (hResult, buf, n
 TEZ_BIND(_TezFileConversion,
          (int32_t hStmt, const char* in, const char* out, int32_t type, int32_t phraseMode, int32_t flag),
          (hStmt, in, out, type, phraseMode, flag))
+TEZ_BIND(_TezFileConversionEx,
+         (int32_t hStmt, const char* in, const char* out, int32_t type, int32_t phraseMode, int32_t flag,
+          int32_t options),
+         (hStmt, in, out, type, phraseMode, flag, options))
 TEZ_BIND(_TezFileConversionAt,
          (int32_t hStmt, const char* in, int32_t outFolder, const char* outName, int32_t type, int32_t phraseMode,
-          int32_t flag),
-         (hStmt, in, outFolder, outName, type, phraseMode, flag))
+          int32_t flag, int32_t options),
+         (hStmt, in, outFolder, outName, type, phraseMode, flag, options))
+TEZ_BIND(_TezGetLostCharNum, (int32_t hStmt, int32_t* count), (hStmt, count))
+TEZ_BIND(_TezGetLostChar, (int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line),
+         (hStmt, index, codePoint, line))
 TEZ_BIND(_ConvertStringForRTFFileEx, (int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags),
          (hStmt, in, out, mode, flags))
 TEZ_BIND(_TezGetFileError, (int32_t hStmt, int32_t* error), (hStmt, error))

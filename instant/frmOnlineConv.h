@@ -117,6 +117,9 @@ private:
     QString ReadDbcsText(const QString& path, bool bB5, bool askFirst);
     // How a save of box writes its text: as the file it came from, else its code page.
     TextFileOrigin SaveOrigin(const QPlainTextEdit* box) const;
+    // Tells that a saved file holds "?" for characters its code page cannot hold: an error
+    // record and a run-log line, and a message naming the file, how many and the first few.
+    void ReportLostCharacters(const QString& path, TextEncoding encoding, const LostCharacters& lost);
     // Forgets the file the text came from (the boxes were emptied).
     void ForgetFileOrigin();
     void ConvertVocabulary(int direction);

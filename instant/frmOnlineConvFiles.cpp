@@ -155,15 +155,30 @@ bool FrmOnlineConv::SaveToFile()
         return false;
 
     QPlainTextEdit* box = SideBox();
+    const TextFileOrigin origin = SaveOrigin(box);
+    LostCharacters lost;
     try {
-        WriteWholeFile(dlgSave.FileName, FileFromText(box->toPlainText(), SaveOrigin(box)));
+        WriteWholeFile(dlgSave.FileName, FileFromText(box->toPlainText(), origin, &lost));
     } catch (...) {
         ErrorLog(QStringLiteral("SaveToFile"));
         ShowSaveFailure(dlgSave.FileName, LoadResString(8002));
         return false;
     }
     bFileChanged = false;
+    if (lost.any())
+        ReportLostCharacters(dlgSave.FileName, origin.encoding, lost);
     return true;
+}
+
+void FrmOnlineConv::ReportLostCharacters(const QString& path, TextEncoding encoding, const LostCharacters& lost)
+{
+    LogLostCharacters(QStringLiteral("SaveToFile"), path, lost);
+    QStringList named;
+    for (const LostCharacters::Character& c : lost.first)
+        named << LoadResString(2102).arg(QString::fromUcs4(&c.codePoint, 1)).arg(c.line);
+    const QString codePage = encoding == TextEncoding::Big5 ? QStringLiteral("Big5") : QStringLiteral("GB18030");
+    MsgBox(LoadResString(2101).arg(path).arg(lost.count).arg(codePage, named.join(QStringLiteral("、"))),
+           vbExclamation, LoadResString(8002));
 }
 
 TextFileOrigin FrmOnlineConv::SaveOrigin(const QPlainTextEdit* box) const

@@ -299,6 +299,36 @@ QByteArray ToBig5(const QString& text, const QList<KeptCode>& kept)
     return EncodeKeeping(text, kept, EncodeBig5Run);
 }
 
+QList<qsizetype> UnheldByBig5(QStringView text)
+{
+    const Big5Tables& tables = Big5();
+    QList<qsizetype> unheld;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            continue;
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair || tables.encode[c] == 0)
+            unheld.append(i);
+        if (pair)
+            ++i;
+    }
+    return unheld;
+}
+
+QList<qsizetype> UnheldByGB(QStringView text)
+{
+    QList<qsizetype> unheld;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            unheld.append(i);
+    }
+    return unheld;
+}
+
 QString FromBig5(const QByteArray& bytes, QList<KeptCode>* kept)
 {
     const Big5Tables& tables = Big5();

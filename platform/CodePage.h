@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // A character of decoded 8-bit text whose bytes are not what encoding it again gives: a
 // second code of the same character (Big5 F9F9 and A2A4 are both U+2550, GB 80 and A2E3
@@ -28,6 +29,12 @@ QByteArray ToGB(const QString& text, const QList<KeptCode>& kept = {});
 // The same for Big5. Characters Big5 cannot hold become "?".
 QString FromBig5(const QByteArray& bytes, QList<KeptCode>* kept = nullptr);
 QByteArray ToBig5(const QString& text, const QList<KeptCode>& kept = {});
+
+// The offsets (UTF-16 units, ascending) of the characters of text that ToBig5 (ToGB) writes
+// as "?" because the code page has no code for them: for Big5 every character without one
+// (all beyond the BMP among them), for GB18030 only halves of surrogate pairs standing alone.
+QList<qsizetype> UnheldByBig5(QStringView text);
+QList<qsizetype> UnheldByGB(QStringView text);
 
 // The system code page: what 8-bit files, logs and library texts use.
 inline QByteArray ToSystemCodePage(const QString& text) { return ToGB(text); }

@@ -43,7 +43,7 @@ int replaceFile(int folder, const char* written, const char* target, int fd, std
                 bool flush);
 
 // A new file name in folder, made exclusively and without following a link, mode 0600:
-// the descriptor (write only) or -errno.
+// the descriptor (open to write and to read back) or -errno.
 int createNew(int folder, const char* name);
 // A new file named prefix and six letters or digits: the descriptor or -errno; name is set.
 int createTemporary(int folder, const std::string& prefix, std::string& name);

@@ -49,6 +49,10 @@ constexpr StringEntry kStrings[] = {
     {2007, u"PowerPoint程序正在运行，请先关闭再进行转档。"},
     {2008, u"需先与数据库连结"},
 
+    // A saved text file holds "?" for characters its code page lacks (%1, %2 ...: filled in by the caller)
+    {2101, u"文件 %1 已保存，但其中 %2 个字符在%3中没有编码，已写成“?”：%4"},  // path, count, code page, characters
+    {2102, u"%1（第%2行）"},                                                    // a character, its line
+
     // The two base conversion table file names
     {3001, u"big5-gb.cct"},
     {3002, u"gb-big5.cct"},
@@ -93,6 +97,9 @@ constexpr StringEntry kStrings[] = {
     {4037, u"MSSQL文件转换"},
     {4038, u"排程转换"},
     {4039, u"文件转换"},
+
+    // A run's end message after 4025 when some files lost characters
+    {4101, u"有些文件含有其编码无法表示的字符，已写成“?”，详见错误记录。"},
 
     // Grid column headers
     {5001, u"使用状态"},

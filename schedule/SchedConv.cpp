@@ -25,13 +25,6 @@ constexpr RunWindow kRunWindows[] = {
     {"frmHtmlConv", "lstHtml"}, {"frmDBConv", "lstTables"}, {"frmPathConv", "lstPath"},
 };
 
-void LogLine(const QString& text)
-{
-    // Written whether or not the run-log switch is on, like the unattended questions.
-    if (!gsLogFile.isEmpty())
-        WriteTEXT(TimeStamped(text), gsLogFile);
-}
-
 // Sends the window's Run when its list has rows; false when that run did not succeed.
 bool RunWindowList(const RunWindow& target, const QString& project)
 {
@@ -47,14 +40,14 @@ bool RunWindowList(const RunWindow& target, const QString& project)
         return true;
     const auto* report = dynamic_cast<const RunOutcomeReport*>(&window);
     if (!report) {
-        LogLine(QStringLiteral("SchedConv: ") + project + QStringLiteral(", ") + window.formName()
+        WriteRunLogLine(QStringLiteral("SchedConv: ") + project + QStringLiteral(", ") + window.formName()
                 + QStringLiteral(" has no run yet; its list is skipped"));
         return false;
     }
     window.MenuProc(QStringLiteral("IDM_FILE_RUN"));
     if (report->LastRunOutcome() == RunOutcome::Succeeded)
         return true;
-    LogLine(QStringLiteral("SchedConv: ") + project + QStringLiteral(", ") + window.formName()
+    WriteRunLogLine(QStringLiteral("SchedConv: ") + project + QStringLiteral(", ") + window.formName()
             + QStringLiteral(" run failed"));
     return false;
 }
@@ -66,14 +59,14 @@ bool SchedConv(const QString& projectPath)
     bool succeeded = false;
     try {
         if (!QFileInfo(projectPath).isFile()) {
-            LogLine(QStringLiteral("SchedConv: ") + projectPath + QStringLiteral(" not found"));
+            WriteRunLogLine(QStringLiteral("SchedConv: ") + projectPath + QStringLiteral(" not found"));
             return false;
         }
         frmMain().SetProjectPath(projectPath);
         // Reading leaves a list alone where the project has none: the project runs only its own.
         EmptyProjectLists();
         if (!PrjFileShow(projectPath)) {
-            LogLine(QStringLiteral("SchedConv: ") + projectPath + QStringLiteral(" could not be read"));
+            WriteRunLogLine(QStringLiteral("SchedConv: ") + projectPath + QStringLiteral(" could not be read"));
             return false;
         }
         QCoreApplication::processEvents();

@@ -221,6 +221,10 @@ private slots:
         QTest::newRow("(0, 1) Big5 to GB") << 0 << 1 << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xC8\xED\xBC\xFE");
         QTest::newRow("(0, 0) Big5 to GB code") << 0 << 0 << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xC8\xED\xCC\xE5");
         QTest::newRow("(10, 0) Big5 to UTF-16") << 10 << 0 << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A");
+        // A UTF-8 input is written in the pair's 8-bit target, as a GB or Big5 one is.
+        QTest::newRow("(3, 0) UTF-8 in a GB to Big5 list") << 3 << 0 << QStringLiteral("汉字").toUtf8() << QByteArray("\xBA\x7E\xA6\x72");
+        QTest::newRow("(0, 1) marked UTF-8 in a Big5 to GB list") << 0 << 1 << QByteArray("\xEF\xBB\xBF軟體")
+                                                                  << QByteArray("\xC8\xED\xBC\xFE");
     }
     void specRunConvertsByTypeAndOption()
     {
@@ -239,12 +243,23 @@ private slots:
     }
 
     // A word-processor row with the add-tag bit goes through an intermediate that is gone
-    // afterwards; a row of type other is copied.
+    // afterwards (a UTF-8 input stays UTF-8 there: its UTF-16 output keeps a character Big5
+    // lacks); a row of type other is copied.
+    void specWordRowAndOtherRow_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Big5") << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A");
+        QTest::newRow("UTF-8 with a character Big5 lacks")
+            << QStringLiteral("軟體堃").toUtf8() << QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A\x03\x58");
+    }
     void specWordRowAndOtherRow()
     {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
         RunFixture f;
         auto grid = MakeEmptyFileGrid();
-        AddRow(grid.get(), f.makeFile(QStringLiteral("in/a.txt"), "\xB3\x6E\xC5\xE9"), f.path(QStringLiteral("out/a.txt")),
+        AddRow(grid.get(), f.makeFile(QStringLiteral("in/a.txt"), input), f.path(QStringLiteral("out/a.txt")),
                FileRowWord | FileRowAddTag);
         const QByteArray other("\x00\x01\xFF binary", 10);
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/b.bin"), other), f.path(QStringLiteral("out/b.bin")), 0);
@@ -252,7 +267,7 @@ private slots:
         ModalScript modal;
         modal.answer(vbOK);
         ExecuteSpecConv(grid.get(), 10, 0);
-        QCOMPARE(f.read(QStringLiteral("out/a.txt")), QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A"));
+        QCOMPARE(f.read(QStringLiteral("out/a.txt")), expected);
         QCOMPARE(f.read(QStringLiteral("out/b.bin")), other);
         QCOMPARE(f.read(QStringLiteral("out/a.txttmp")), QByteArray("someone's file"));
         QCOMPARE(f.tree(QStringLiteral("out")), (QStringList{"a.txt", "a.txttmp", "b.bin"}));

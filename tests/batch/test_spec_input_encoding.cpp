@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<bool>("unattended");
         QTest::addColumn<int>("answer");     // the answer to the question; kNotAsked: none is asked
         QTest::addColumn<bool>("converted");
-        QTest::addColumn<QString>("record"); // what the error log says of the file ("" nothing)
+        QTest::addColumn<QString>("record"); // what the error log says after the file's name ("" nothing)
         const QByteArray gbFeed = Encodings("gb-feed.xml");
         const QByteArray big5Text = Encodings("big5-wikipedia.txt");
         const QString notBig5 = QStringLiteral(" is not Big5 text (the input the list chose): the bytes at offset ");
@@ -60,7 +60,10 @@ private slots:
         QTest::newRow("Big5 feed, Big5 list") << Encodings("big5-feed.xml") << 0 << false << kNotAsked << true << QString();
         QTest::newRow("Big5 with user-defined and double codes") << Big5WithEveryKindOfCode() << 10 << false << kNotAsked << true << QString();
         QTest::newRow("GB page, GB list") << Encodings("gb-page.html") << 3 << false << kNotAsked << true << QString();
-        QTest::newRow("GB feed, GB list") << gbFeed << 3 << true << kNotAsked << true << QString();
+        // Its two "é" have no Big5 code: converted all the same, and named.
+        QTest::newRow("GB feed, GB list") << gbFeed << 3 << true << kNotAsked << true
+                                          << QStringLiteral("): 2 characters have no code in the file's code page and were written as "
+                                                            "\"?\": é (U+00E9, line 77), é (U+00E9, line 77)");
         QTest::newRow("UTF-8, Big5 list") << QStringLiteral("軟體與滑鼠\r\n").toUtf8() << 0 << false << kNotAsked << true << QString();
         QTest::newRow("UTF-16, Unicode list") << Utf16Le(QStringLiteral("软件\r\n")) << 6 << false << kNotAsked << true << QString();
 

@@ -147,6 +147,27 @@ private slots:
         fx.stop();
     }
 
+    // A NUL in a text value is a character like any other: the text on both sides of it is
+    // converted, and a value of NULs alone is written as it is.
+    void valuesWithNulsConvertWhole()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        const QString src = fx.path("nul.mdb");
+        Sqlite(src, {"CREATE TABLE v (s TEXT)",
+                     "INSERT INTO v VALUES ('软件' || char(0) || '软件'), (char(0) || '软件'), (char(0, 0, 0))"});
+        FrmDBConv& db = OpenSource(src);
+        script.answer(vbOK);
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Succeeded);
+        const QByteArray software = QStringLiteral("軟體").toUtf8().toHex().toUpper();
+        QCOMPARE(Sqlite(fx.path("DBOUT.MDB"), {"SELECT hex(s) FROM v ORDER BY rowid"}),
+                 (QStringList{software + "00" + software, "00" + software, "000000"}));
+        QCOMPARE(ErrorRecords(gsErrFile), 0);
+        fx.stop();
+    }
+
     void outputThatIsTheSourceIsRefused()
     {
         ProgramFolderFixture fx;

@@ -198,17 +198,31 @@ private slots:
         QCOMPARE(taken, failAt >= 0 ? failAt : readFails);
     }
 
-    // A table of a few blocks is converted without starting more than one thread (each
-    // thread's conversion holds tables of its own).
-    void fewBlocksStartOneThreadAtMost()
+    // A table of one block is converted without a thread, and a table of a few blocks starts
+    // no more threads than it has blocks after the first, however many it may have (each
+    // thread's conversion holds tables of its own). How many of those start depends on how
+    // fast the writer takes the blocks, so only the bounds are certain.
+    void fewBlocksStartFewThreads_data()
     {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("mostThreads");
+        QTest::newRow("one block") << 1 << 0;
+        QTest::newRow("three blocks") << 3 << 2;
+    }
+
+    void fewBlocksStartFewThreads()
+    {
+        QFETCH(int, count);
+        QFETCH(int, mostThreads);
         NumberedBlocks source;
-        source.count = 3;
+        source.count = count;
         source.threads = 7;
         const auto blocks = source.start();
-        while (blocks->take()) {
-        }
-        QVERIFY2(blocks->threads() <= 1, qPrintable(QString::number(blocks->threads())));
+        int taken = 0;
+        while (blocks->take())
+            ++taken;
+        QCOMPARE(taken, count);
+        QVERIFY2(blocks->threads() <= mostThreads, qPrintable(QString::number(blocks->threads())));
     }
 
     void failedConversionStopsTheCopy_data()

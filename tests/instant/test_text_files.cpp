@@ -5,6 +5,8 @@
 #include "platform/ModalScript.h"
 #include "common/SmallFileSystem.h"
 #include "platform/MsgBox.h"
+#include "core/Log.h"
+#include "platform/CodePage.h"
 #include <QDir>
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +80,28 @@ private slots:
         QCOMPARE(script.asked().first().kind, modal::Kind::SaveFile);
         QCOMPARE(script.asked().first().filter, QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
         QCOMPARE(script.asked().first().flags, cdlOFNHideReadOnly);
+    }
+
+    // Characters the saved box's code page has no code for are written as "?" and named: a
+    // message with the file, how many and the first with their lines, and in the logs.
+    void saveNamesCharactersTheCodePageLacks()
+    {
+        Type(w().edtB5, QStringLiteral("張喆\n王堃"));
+        w().strSide = QStringLiteral("B5");
+        const QString path = m_dir->filePath(QStringLiteral("names.txt"));
+        ModalScript script;
+        script.answerFile(path);
+        script.answer(vbOK);
+        QVERIFY(w().SaveToFile());
+        QCOMPARE(ReadFileBytes(path), Bytes({0xB1, 0x69, '?', 0x0D, 0x0A, 0xA4, 0xFD, '?', 0x0D, 0x0A}));
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("文件 %1 已保存，但其中 2 个字符在Big5中没有编码，已写成“?”：喆（第1行）、堃（第2行）").arg(path)});
+        QCOMPARE(script.asked().last().icon, vbExclamation);
+        QCOMPARE(script.unexpected(), 0);
+        const QString record = path + QStringLiteral(": 2 characters have no code in the file's code page and were written as "
+                                                     "\"?\": 喆 (U+5586, line 1), 堃 (U+5803, line 2)");
+        QVERIFY(FromSystemCodePage(ReadFileBytes(gsErrFile)).contains(record));
+        QVERIFY(FromSystemCodePage(ReadFileBytes(gsLogFile)).contains(record));
     }
 
     void saveWithEmptyTraditionalBoxSaysSo()

@@ -1,7 +1,8 @@
 // The workbook and presentation converters on the program's office: a real .xls made through
 // the office from a flat spreadsheet holding text and number cells, a formula, a cell with a
 // tab, a renamed sheet, a long text box and a title; a real .ppt with a slide's shape and its
-// notes; an output that is its own input; a corrupt workbook.
+// notes; cells and a document property holding NULs; an output that is its own input; a
+// corrupt workbook.
 #include "common/ConverterTestSetUp.h"
 #include "common/OfficeTestSupport.h"
 #include "common/TestMain.h"
@@ -426,6 +427,63 @@ private slots:
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("锁定的软件"), QStringLiteral("可寫的軟件")}));
         QCOMPARE(runLog.lines().filter(QStringLiteral("Protected")), QStringList{QStringLiteral(" ..Protected Cell:$A$1")});
+    }
+
+    // A NUL is a character like any other: a cell holding one converts whole (an Office XML
+    // workbook keeps it; the office writes "?" for it into an Excel 97 one), and a text property
+    // of NULs alone is no failure (a real Excel 97 workbook's template name was three NULs: the
+    // office writes none, so the template name's three letters are made NULs in the file).
+    void nulsInCellsAndProperties_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QStringList>("convertedCells");
+        QTest::addColumn<bool>("nulTemplate");
+        QTest::newRow("cells, Office XML") << "xlsx" << QStringList{QStringLiteral("软件\0软件"), QStringLiteral("\0软件")}
+                                           << QStringList{QStringLiteral("軟件\0軟件"), QStringLiteral("\0軟件")} << false;
+        QTest::newRow("template name, Excel 97") << "xls" << QStringList{QStringLiteral("软件")}
+                                                 << QStringList{QStringLiteral("軟件")} << true;
+    }
+    void nulsInCellsAndProperties()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, convertedCells);
+        QFETCH(bool, nulTemplate);
+        const QByteArray name("Zq7");
+        const QString input = newName(QLatin1Char('.') + extension);
+        {
+            QByteArray flat = FlatSpreadsheet(QStringLiteral("表"), QStringLiteral("a"), QStringLiteral("b"),
+                                              QStringLiteral("c"), QStringLiteral("t"));
+            flat.replace("<office:meta>", "<office:meta><meta:template xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
+                                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:type=\"simple\" "
+                                          "xlink:actuate=\"onRequest\" xlink:href=\"t.ott\" xlink:title=\"" + name + "\"/>");
+            office::OfficeDocument source = ProgramOffice().Load(writeXls(flat), DocumentKind::Spreadsheet);
+            office::TextCellBlock block;
+            block.rows = int(cells.size());
+            block.columns = 1;
+            block.texts = cells;
+            source.SetSheetTextCells(0, {block});
+            source.StoreAs(input, office::StoreFilterFor(input, source.FilterName()));
+        }
+        const int templateName = 5;
+        if (nulTemplate) {
+            QByteArray bytes = office_tests::ReadBytes(input);
+            QCOMPARE(bytes.count(name + '\0'), 1);
+            bytes.replace(name + '\0', QByteArray(name.size() + 1, '\0'));
+            QVERIFY(office_tests::WriteBytes(input, bytes));
+        }
+        {
+            // The workbook holds the NULs as the office reads it.
+            office::OfficeDocument source = ProgramOffice().Load(input, DocumentKind::Spreadsheet);
+            QCOMPARE(CellTexts(source, 0).mid(0, cells.size()), cells);
+            QCOMPARE(source.TextProperties().value(templateName), nulTemplate ? QString(3, QChar(0)) : QString::fromLatin1(name));
+        }
+        const QString output = newName(QLatin1Char('.') + extension);
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
+        QCOMPARE(m_log->procedures(), QStringList{});
+        office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
+        QCOMPARE(CellTexts(book, 0).mid(0, cells.size()), convertedCells);
     }
 
     // Real workbooks and a presentation made by other programs: the document properties the

@@ -12,7 +12,7 @@ namespace {
 // The number ranges the string table fills.
 const std::vector<std::pair<int, int>> kStringRanges = {
     {1001, 1014}, {2001, 2008}, {3001, 3002}, {4001, 4039},
-    {5001, 5020}, {6001, 6013}, {6101, 6102}, {8001, 8016}, {1050, 1050},
+    {5001, 5020}, {6001, 6013}, {6101, 6102}, {8001, 8016}, {1050, 1050}, {2101, 2102}, {4101, 4101},
 };
 
 const QList<int> kGridPictures = {ResPicActive, ResPicInactive, ResPicTypeOther, ResPicTypeTxt, ResPicDone,

@@ -414,29 +414,23 @@ Text Converter::convertMode(TextView text, int mode, int flag, Family family) co
 }
 
 namespace {
-// The text up to its first NUL.
-template <typename View>
-View untilNul(View text) {
-    return text.substr(0, std::min(text.find(typename View::value_type(0)), text.size()));
-}
 Script sourceOf(int mode) { return mode == 1 || mode == 2 ? Script::Traditional : Script::Simplified; }
 Script targetOf(int mode) { return mode == 0 || mode == 2 ? Script::Traditional : Script::Simplified; }
 }  // namespace
 
-Text Converter::uu(TextView text, int mode, int flag) const { return convertMode(untilNul(text), mode, flag, Family::Utf16); }
+Text Converter::uu(TextView text, int mode, int flag) const { return convertMode(text, mode, flag, Family::Utf16); }
 
 std::string Converter::ud(TextView text, int mode, int flag) const {
-    text = untilNul(text);
     return encode(tables_.pages, targetOf(mode), mode <= 1 ? convertMode(text, mode, flag, Family::Utf16) : Text(text));
 }
 
 Text Converter::du(std::string_view bytes, int mode, int flag) const {
-    const Text text = decode(tables_.pages, sourceOf(mode), untilNul(bytes));
+    const Text text = decode(tables_.pages, sourceOf(mode), bytes);
     return mode <= 1 ? convertMode(text, mode, flag, Family::Utf16) : text;
 }
 
 std::string Converter::dd(std::string_view bytes, int mode, int flag) const {
-    const Text text = decode(tables_.pages, sourceOf(mode), untilNul(bytes));
+    const Text text = decode(tables_.pages, sourceOf(mode), bytes);
     return encode(tables_.pages, targetOf(mode), convertMode(text, mode, flag, Family::EightBit));
 }
 

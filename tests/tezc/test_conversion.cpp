@@ -68,16 +68,31 @@ private slots:
         QCOMPARE(rc, 0);
     }
 
-    void inputStopsAtNul()
+    // A NUL unit is a character like any other: the text on both sides of it converts, and
+    // a text of NULs alone gives itself.
+    void nulsAreKept_data()
     {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inside") << QStringLiteral("软件\0软件") << QStringLiteral("軟體\0軟體");
+        QTest::newRow("first") << QStringLiteral("\0软件") << QStringLiteral("\0軟體");
+        QTest::newRow("last") << QStringLiteral("软件\0") << QStringLiteral("軟體\0");
+        QTest::newRow("only NULs") << QStringLiteral("\0\0\0") << QStringLiteral("\0\0\0");
+    }
+    void nulsAreKept()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
         Library lib;
-        const QString text = QStringLiteral("发展") + QChar(0) + QStringLiteral("头发");
-        QCOMPARE(lib.uu(text, 0, 0), QStringLiteral("發展"));
+        int32_t rc = -1;
+        QCOMPARE(lib.uu(input, 0, -1, &rc), expected);
+        QCOMPARE(rc, 0);
     }
 
-    // A NUL unit anywhere ends the text, however the units around it are decided: in a long
-    // ASCII run, among Chinese units, at a block's start and end, as the last unit.
-    void textEndsAtNulAnywhere_data()
+    // No match reaches across a NUL unit, however the units around it are decided: in a long
+    // ASCII run, among Chinese units, at a block's start and end, as the last unit. The text
+    // converts as its two sides would alone.
+    void nulAnywhereKeepsBothSides_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("flag");
@@ -85,19 +100,19 @@ private slots:
         const QString text = asciiThenChinese();
         const QList<QPair<int, int>> modes = {{0, 0}, {0, -1}, {1, 0}, {1, -1}, {2, 0}, {3, -1}};
         for (const auto& [mode, flag] : modes)
-            for (int at : {0, 1, 40, 63, 64, 99, 100, 101, 130, 170, 200, int(text.size()) - 2, int(text.size()) - 1})
+            for (int at : {0, 1, 40, 63, 64, 99, 100, 101, 130, 170, 180, int(text.size()) - 2, int(text.size()) - 1})
                 QTest::addRow("mode %d flag %d at %d", mode, flag, at) << mode << flag << at;
     }
-    void textEndsAtNulAnywhere()
+    void nulAnywhereKeepsBothSides()
     {
         QFETCH(int, mode);
         QFETCH(int, flag);
         QFETCH(int, at);
         QString text = asciiThenChinese();
         Library lib;
-        const QString before = lib.uu(text.left(at), mode, flag);
+        const QString sides = lib.uu(text.left(at), mode, flag) + QChar(0) + lib.uu(text.mid(at + 1), mode, flag);
         text[at] = QChar(0);
-        QCOMPARE(lib.uu(text, mode, flag), before);
+        QCOMPARE(lib.uu(text, mode, flag), sides);
     }
 
     void families_data()
@@ -121,6 +136,12 @@ private slots:
         QTest::newRow("DU big5 to simp") << "DU" << big5("頭髮") << 1 << 0 << QByteArray("头发");
         QTest::newRow("DU big5 only") << "DU" << big5("軟件") << 2 << 0 << QByteArray("軟件");
         QTest::newRow("DU gb only") << "DU" << gb("软件") << 3 << 0 << QByteArray("软件");
+        // NULs stand where they stood, in 8-bit text as in UTF-16.
+        const QByteArray nul(1, '\0');
+        QTest::newRow("DD NULs kept") << "DD" << nul + gb("软件") + nul + gb("软件") << 0 << -1 << nul + big5("軟體") + nul + big5("軟體");
+        QTest::newRow("DD NULs alone") << "DD" << QByteArray(3, '\0') << 1 << 0 << QByteArray(3, '\0');
+        QTest::newRow("UD NUL kept") << "UD" << QByteArray("软件\0软件", 13) << 0 << -1 << big5("軟體") + nul + big5("軟體");
+        QTest::newRow("DU NUL kept") << "DU" << big5("軟體") + nul + big5("軟體") << 1 << -1 << QByteArray("软件\0软件", 13);
     }
     void families()
     {

@@ -218,6 +218,11 @@ private slots:
             QTest::addRow("%s, UTF-16 to GB", p.row) << p.head + body << "in.htm" << -1 << 13;
             QTest::addRow("%s, UTF-16 to UTF-16", p.row) << p.head + body << "in.htm" << -1 << 6;
         }
+        // Inside a comment the text is settled up to its last two units, which may fall
+        // between the halves of a character: 頍 becomes a pair toward Simplified, which is
+        // written as one character, not as two references to its halves.
+        QTest::addRow("pair made inside a comment, Big5 to GB")
+            << QStringLiteral("<!--頍") + QString(20, u' ') + QStringLiteral("abc") << "in.htm" << 0 << 0;
     }
     void htmlInChunks()
     {
@@ -231,6 +236,22 @@ private slots:
         QVERIFY2(!whole.startsWith("<error"), whole.constData());
         for (const QByteArray& chunk : {QByteArray(), QByteArray("1"), QByteArray("5"), QByteArray("16")})
             QCOMPARE(convertWithChunk(lib, input, type, 1, chunk, name, flag), whole);
+    }
+
+    // A page whose output outgrows what the conversion holds in memory before its charset is
+    // known: the declaration is spliced in while the output written so far is read back.
+    void longHtmlPage()
+    {
+        Library& lib = *m_lib;
+        QString page = QStringLiteral("<html><head><title>软件</title></head><body>\r\n");
+        while (page.size() < 800000) page += QStringLiteral("<p>软件 鼠标 头发</p>\r\n");
+        page += QStringLiteral("</body></html>\r\n");
+        const QByteArray input = gb(page);
+        const QByteArray whole = convertWithChunk(lib, input, 3, 1, "whole", "in.htm", -1);
+        QVERIFY2(!whole.startsWith("<error"), whole.left(20).constData());
+        QVERIFY(whole.size() > (1 << 20));
+        QVERIFY(whole.contains("charset=big5"));
+        QCOMPARE(convertWithChunk(lib, input, 3, 1, QByteArray(), "in.htm", -1), whole);
     }
 };
 

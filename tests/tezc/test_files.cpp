@@ -66,6 +66,37 @@ QByteArray dataFile(const QString& name)
     return ReadFileBytes(QFileInfo(source).dir().filePath(QStringLiteral("data/") + name));
 }
 
+// Runs a file conversion at once (chunk "whole"), in chunks of the default size ("") or of
+// the bytes given; returns its result.
+template <typename Convert>
+int32_t InChunks(const char* chunk, Convert&& convert)
+{
+    if (QByteArray(chunk) == "whole") qputenv("TEZC_FILE_WHOLE", "1");
+    else if (*chunk) qputenv("TEZC_FILE_CHUNK_BYTES", chunk);
+    const int32_t rc = convert();
+    qunsetenv("TEZC_FILE_WHOLE");
+    qunsetenv("TEZC_FILE_CHUNK_BYTES");
+    return rc;
+}
+
+// The library's two ways of writing a file conversion's output: by path (the file out,
+// replaced) or as a new file of a folder open as a descriptor.
+enum class Into { Path, OpenFolder };
+
+// Converts the file in of lib's folder into out there, the way given, with the options.
+int32_t ConvertInto(const Library& lib, Into into, const QString& in, const QString& out, int32_t type, int32_t options)
+{
+    const QByteArray input = gb(lib.path(in));
+    if (into == Into::Path)
+        return _TezFileConversionEx(lib.stmt, input.constData(), gb(lib.path(out)).constData(), type, 0, 0, options);
+    QFile::remove(lib.path(out));
+    const int folder = ::open(QFile::encodeName(lib.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int32_t rc =
+        _TezFileConversionAt(lib.stmt, input.constData(), folder, QFile::encodeName(out).constData(), type, 0, 0, options);
+    ::close(folder);
+    return rc;
+}
+
 }  // namespace
 
 class TestFiles : public QObject {
@@ -199,6 +230,131 @@ private slots:
         QVERIFY(readAll(lib.path("out.html")).contains("&#13312;"));
     }
 
+    // With TEZ_FILE_UTF8_TO_TARGET an 8-bit input that is UTF-8 is written in the type's
+    // 8-bit target (its mark dropped, an HTML declaration naming the target), alike at once and
+    // in chunks; what the target lacks is lost and counted. UTF-16 outputs stay UTF-16.
+    void utf8InputWrittenInTheTarget_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("GB list to Big5") << QByteArray("软件喆\r\n") << "in.txt" << 3 << QByteArray(big5("軟件") + "?\r\n") << 1;
+        QTest::newRow("marked, Big5 list to GB") << QByteArray("\xEF\xBB\xBF軟體") << "in.txt" << 0 << gb("软体") << 0;
+        QTest::newRow("Big5 list stays Traditional") << QByteArray("軟體") << "in.txt" << 1 << big5("軟體") << 0;
+        QTest::newRow("HTML declares the target")
+            << QByteArray("<html><head><meta charset=\"utf-8\"></head><body>软件喆</body></html>") << "in.htm" << 3
+            << QByteArray("<html><head><meta charset=\"big5\"></head><body>" + big5("軟件") + "&#21894;</body></html>") << 0;
+        QTest::newRow("UTF-16 output") << QByteArray("软件") << "in.txt" << 9 << utf16le("軟件") << 0;
+    }
+    void utf8InputWrittenInTheTarget()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, lost);
+        Library lib;
+        WriteFileBytes(lib.path(name), input);
+        for (const Into into : {Into::Path, Into::OpenFolder}) {
+            for (const char* chunk : {"whole", "", "1"}) {
+                QCOMPARE(InChunks(chunk, [&] { return ConvertInto(lib, into, name, "out", type, TEZ_FILE_UTF8_TO_TARGET); }), 0);
+                QCOMPARE(readAll(lib.path("out")), expected);
+                int32_t n = -1;
+                QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
+                QCOMPARE(n, lost);
+            }
+            QCOMPARE(ConvertInto(lib, into, name, "out", type, 2), int32_t(TEZ_ERR_ARG));
+        }
+    }
+
+    // Characters the 8-bit output has no code for are written as "?" and reported: how many,
+    // and the first few with their lines, alike at once and in chunks of a few bytes. HTML
+    // output keeps them as references and loses none; a failed conversion reports none.
+    void lostCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("codePoints");
+        QTest::addColumn<QList<int>>("lines");
+        const QByteArray names = gb("张喆、王堃\r\n槑\r犇\n");
+        QTest::newRow("GB to Big5") << names << "in.txt" << 3 << 4 << QList<int>{0x5586, 0x5803, 0x69D1, 0x7287}
+                                    << QList<int>{1, 1, 2, 3};
+        QTest::newRow("more than are kept") << gb(QStringLiteral("喆").repeated(7)) << "in.txt" << 3 << 7
+                                            << QList<int>(5, 0x5586) << QList<int>(5, 1);
+        QTest::newRow("a pair and a lone half to Big5") << utf16le(QStringLiteral("a\n\U00020000\n") + QChar(0xD800)) << "in.txt"
+                                                        << 15 << 2 << QList<int>{0x20000, 0xD800} << QList<int>{2, 3};
+        QTest::newRow("a lone half to GB") << utf16le(QStringLiteral("头\n") + QChar(0xDC00)) << "in.txt" << 13 << 1
+                                          << QList<int>{0xDC00} << QList<int>{2};
+        QTest::newRow("HTML keeps them") << gb("<html><body>喆</body></html>") << "in.htm" << 3 << 0 << QList<int>()
+                                         << QList<int>();
+        QTest::newRow("UTF-8 keeps them") << QByteArray("张喆") << "in.txt" << 3 << 0 << QList<int>() << QList<int>();
+        QTest::newRow("all held") << gb("软件") << "in.txt" << 3 << 0 << QList<int>() << QList<int>();
+    }
+    void lostCharacters()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(int, count);
+        QFETCH(QList<int>, codePoints);
+        QFETCH(QList<int>, lines);
+        Library lib;
+        WriteFileBytes(lib.path(name), input);
+        // The lines are read back from the output as written, by path and in an open folder.
+        for (const Into into : {Into::Path, Into::OpenFolder}) {
+            for (const char* chunk : {"whole", "", "1", "3"}) {
+                QCOMPARE(InChunks(chunk, [&] { return ConvertInto(lib, into, name, "out", type, 0); }), 0);
+                int32_t n = -1;
+                QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
+                QCOMPARE(n, count);
+                QList<int> gotCodePoints, gotLines;
+                for (int32_t i = 0, cp = 0, line = 0; _TezGetLostChar(lib.stmt, i, &cp, &line) == 0; ++i) {
+                    gotCodePoints << cp;
+                    gotLines << line;
+                }
+                QCOMPARE(gotCodePoints, codePoints);
+                QCOMPARE(gotLines, lines);
+                QCOMPARE(readAll(lib.path("out")).count('?'), qsizetype(count));
+            }
+        }
+        // A conversion that fails reports none.
+        QCOMPARE(_TezFileConversion(lib.stmt, gb(lib.path("missing")).constData(), gb(lib.path("out")).constData(), type, 0, 0),
+                 int32_t(TEZ_ERR_OPEN));
+        int32_t n = -1;
+        QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
+        QCOMPARE(n, 0);
+    }
+
+    // Each statement keeps its own last conversion's count: a clone converting on another
+    // thread (into a new file, as the file pool's do) reports its file's, not the statement's
+    // it was made from.
+    void lostCharactersPerStatement()
+    {
+        Library lib;
+        int32_t clone = 0;
+        QCOMPARE(_TezCloneStmt(lib.stmt, &clone), 0);
+        QCOMPARE(_TezSetFileOutput(clone, TEZ_OUTPUT_NEW), 0);
+        WriteFileBytes(lib.path("a.txt"), gb("喆\n堃"));
+        WriteFileBytes(lib.path("b.txt"), gb("软件"));
+        QCOMPARE(_TezFileConversion(clone, gb(lib.path("a.txt")).constData(), gb(lib.path("a.out")).constData(), 3, 0, 0), 0);
+        QCOMPARE(_TezFileConversion(lib.stmt, gb(lib.path("b.txt")).constData(), gb(lib.path("b.out")).constData(), 3, 0, 0), 0);
+        int32_t own = -1, cloned = -1;
+        QCOMPARE(_TezGetLostCharNum(lib.stmt, &own), 0);
+        QCOMPARE(_TezGetLostCharNum(clone, &cloned), 0);
+        QCOMPARE(own, 0);
+        QCOMPARE(cloned, 2);
+        int32_t cp = 0, line = 0;
+        QCOMPARE(_TezGetLostChar(clone, 1, &cp, &line), 0);
+        QCOMPARE(cp, 0x5803);
+        QCOMPARE(line, 2);
+        QCOMPARE(_TezGetLostChar(clone, 2, &cp, &line), int32_t(TEZ_ERR_INDEX));
+        QCOMPARE(_TezGetLostCharNum(0, &own), int32_t(TEZ_ERR_HANDLE));
+    }
+
     void refusals()
     {
         Library lib;
@@ -242,16 +398,16 @@ private slots:
         const int folder = ::open(QFile::encodeName(lib.path("out")).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(folder >= 0);
         QVERIFY(QDir(lib.folder()).rename("out", "moved") && QFile::link(lib.path("decoy"), lib.path("out")));
-        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "new", 3, 1, flag), 0);
+        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "new", 3, 1, flag, 0), 0);
         QCOMPARE(readAll(lib.path("moved/new")), readAll(lib.path("byPath")));
         // A name that stands, as a file or a link, is not written.
-        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "new", 3, 1, flag), int32_t(TEZ_ERR_WRITE));
+        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "new", 3, 1, flag, 0), int32_t(TEZ_ERR_WRITE));
         QVERIFY(QFile::link(lib.path("decoy/mine"), lib.path("moved/link")));
-        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "link", 3, 1, flag), int32_t(TEZ_ERR_WRITE));
-        QCOMPARE(_TezFileConversionAt(lib.stmt, gb(lib.path("missing.txt")).constData(), folder, "other", 3, 1, flag),
+        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "link", 3, 1, flag, 0), int32_t(TEZ_ERR_WRITE));
+        QCOMPARE(_TezFileConversionAt(lib.stmt, gb(lib.path("missing.txt")).constData(), folder, "other", 3, 1, flag, 0),
                  int32_t(TEZ_ERR_OPEN));
         for (const char* name : {"../escape", "a/b", "", ".."})
-            QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, name, 3, 1, flag), int32_t(TEZ_ERR_ARG));
+            QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, name, 3, 1, flag, 0), int32_t(TEZ_ERR_ARG));
         ::close(folder);
         QCOMPARE(QDir(lib.path("moved")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
                  (QStringList{"link", "new"}));

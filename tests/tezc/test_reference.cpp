@@ -94,8 +94,8 @@ QStringList piecesOf(const QString& text, int units)
 
 TextView view(const QString& s) { return TextView(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
 
-// The characters of text that the script's code page holds (a NUL ends a text, "?" stands
-// for a character the code page lacks: both are left out).
+// The characters of text that the script's code page holds ("?" stands for a character the
+// code page lacks: it is left out).
 Text heldBy(Script script, TextView text)
 {
     Text held;
@@ -103,7 +103,7 @@ Text heldBy(Script script, TextView text)
         const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                           text[i + 1] <= 0xDFFF;
         const TextView character = text.substr(i, pair ? 2 : 1);
-        if (character[0] != 0 && character[0] != u'?' && encode(tables().pages, script, character) != "?")
+        if (character[0] != u'?' && encode(tables().pages, script, character) != "?")
             held += character;
         i += pair ? 1 : 0;
     }

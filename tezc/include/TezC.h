@@ -8,7 +8,8 @@
 // - 8-bit text is GB18030 (Simplified side, "GB") or Big5 (code page 950 flavour,
 //   Traditional side). Paths and vocabulary terms cross as GB18030 text.
 // - UTF-16 text is char16_t with an explicit length in code units; 8-bit input has an
-//   explicit length in bytes. Input stops at its first NUL inside the given length.
+//   explicit length in bytes. The whole given length is converted: a NUL unit or byte is a
+//   character like any other and stands in the result where it stood in the input.
 // - Result fetch: after a conversion returned 0, the text is read from its result handle:
 //   _TezGetUniLen/_TezGetUniStr for a UTF-16 target, _TezGetDBLen/_TezGetDBStr for an 8-bit
 //   target. The other pair works too: a UTF-16 result reads as GB18030 bytes, an 8-bit
@@ -34,7 +35,8 @@
 // conversion; items with an empty side are ignored.
 //
 // File conversion types (FileConvType; 8-bit = Big5 for Traditional, GB for Simplified;
-// an 8-bit input that is UTF-8 is read and written as UTF-8):
+// an 8-bit input that is UTF-8 is read as UTF-8 and written as UTF-8 unless the option
+// TEZ_FILE_UTF8_TO_TARGET says otherwise):
 //   0 T8->S8  1 T8->T8  2 S8->S8  3 S8->T8  4 T16->S16  5 T16->T16  6 S16->T16  7 S16->S16
 //   8 T8->S16 9 S8->T16 10 T8->T16 11 S8->S16 12 T16->T8 13 S16->S8 14 T16->S8 15 S16->T8
 // PhraseMode: 0 code only; 1 code and vocabulary (same script: toward the other script's
@@ -141,14 +143,28 @@ TEZC_API int32_t _TezGetDBStr(int32_t hResult, char* buf, int32_t n);
 // Whole-file conversion; the output is written whole or not at all.
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out,
                                     int32_t type, int32_t phraseMode, int32_t flag);
-// The same into a new file outName (one name, native bytes, not a path) of the folder open
-// as the descriptor outFolder: made there exclusively without following a link (TEZ_ERR_WRITE
-// when anything stands there), written without a flush, closed, and removed again when the
-// conversion fails. The caller gives it its mode, makes it durable and moves it into place
-// through the same folder, so that no link or folder swapped meanwhile can lead the output
-// elsewhere. _TezSetFileOutput does not apply.
+// The same with options (TEZ_FILE_ values or-ed; 0 is _TezFileConversion). TEZ_ERR_ARG for
+// an option the library does not know.
+TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
+                                      int32_t phraseMode, int32_t flag, int32_t options);
+// The same with options into a new file outName (one name, native bytes, not a path) of the
+// folder open as the descriptor outFolder: made there exclusively without following a link
+// (TEZ_ERR_WRITE when anything stands there), written without a flush, closed, and removed
+// again when the conversion fails. The caller gives it its mode, makes it durable and moves
+// it into place through the same folder, so that no link or folder swapped meanwhile can
+// lead the output elsewhere. _TezSetFileOutput does not apply.
 TEZC_API int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName,
-                                      int32_t type, int32_t phraseMode, int32_t flag);
+                                      int32_t type, int32_t phraseMode, int32_t flag, int32_t options);
+// The characters that the statement's last file conversion (by any of the three entries)
+// wrote as "?" because its 8-bit output (Big5 or GB18030) has no code for them (a lone
+// surrogate counts as one; HTML output writes them as character references and loses none).
+// After a conversion that returned 0, *count is their number (0 after one that failed);
+// clones keep their own.
+TEZC_API int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count);
+// The index-th of the first TEZ_LOST_CHARS_KEPT of them, in the order of the text: its code
+// point (a lone surrogate's unit) and its line in the output, 1-based (LF, CR LF and CR end a
+// line). TEZ_ERR_INDEX beyond the ones kept.
+TEZC_API int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line);
 // RTF conversion. mode as the string modes (0 S->T, 1 T->S, 2 stays Traditional / Big5,
 // 3 stays Simplified / GB); flags 0 code only, 1 or 256 with vocabulary (for modes 2 and 3:
 // 1 toward Simplified usage, 256 toward Traditional usage). Only document

@@ -27,3 +27,14 @@ enum { TEZ_MAX_USER_TABLES = 64 };
 
 // How a statement's file conversions write their output (_TezSetFileOutput).
 enum { TEZ_OUTPUT_REPLACE = 0, TEZ_OUTPUT_NEW = 1 };
+
+// How many of the characters a file conversion wrote as "?" are kept with their code point
+// and line (_TezGetLostChar).
+enum { TEZ_LOST_CHARS_KEPT = 5 };
+
+// Options of a file conversion (_TezFileConversionEx, _TezFileConversionAt), or-ed.
+enum {
+    // An 8-bit input that is UTF-8 is written in the type's 8-bit target encoding (Big5 or
+    // GB18030), not as UTF-8.
+    TEZ_FILE_UTF8_TO_TARGET = 1
+};

@@ -15,10 +15,6 @@
 #include <new>
 #include <set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace tezc;
 
 namespace {
@@ -160,18 +156,11 @@ int32_t termsOut(const Env* env, const std::u16string& tradTerm, const std::u16s
     return TEZ_OK;
 }
 
-// Position of the first NUL unit (n when there is none).
-size_t firstNul(const char16_t* s, size_t n) { return firstNulUnit(std::u16string_view(s, n)); }
-size_t firstNul(const char* s, size_t n) {
-    const void* nul = std::memchr(s, 0, n);
-    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : n;
-}
-
-// Input text up to its first NUL inside the given length.
+// The input text of a string entry: all of the given length, NULs included.
 template <typename C>
 std::basic_string_view<C> inputText(const C* text, int32_t len) {
     if (len <= 0 || !text) return {};
-    return std::basic_string_view<C>(text, firstNul(text, static_cast<size_t>(len)));
+    return std::basic_string_view<C>(text, static_cast<size_t>(len));
 }
 
 bool nativePath(const Env* env, const char* gb, std::string& out) {
@@ -735,10 +724,7 @@ TEZC_API int32_t _TezConvertStringUU(int32_t hStmt, const char16_t* text, int32_
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         Prepared p;
         if (int32_t rc = prepare(std::move(st), len, text, mode, hResult, true, p); rc != TEZ_OK) return rc;
-        // The text ends at its first NUL unit: the conversion looks for it as it goes.
-        const std::u16string_view whole = len > 0 && text ? std::u16string_view(text, static_cast<size_t>(len))
-                                                           : std::u16string_view();
-        return textResult(*p.result, runTextOp(*p.st, textOpForMode(mode, flag), whole, p.result->text, true));
+        return textResult(*p.result, runTextOp(*p.st, textOpForMode(mode, flag), inputText(text, len), p.result->text));
     });
 }
 
@@ -869,36 +855,81 @@ int32_t keepingFileError(Stmt& st, F&& convert) {
     return rc;
 }
 
+// The file conversion of every entry: the arguments checked, the output target made by
+// target (false: an argument it cannot take), the lost characters kept only for a
+// conversion that ends with 0.
+template <typename Target>
+int32_t fileConversion(int32_t hStmt, const char* in, int32_t type, int32_t phraseMode, int32_t flag,
+                       int32_t options, Target&& target) {
+    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
+        if (!st) return TEZ_ERR_HANDLE;
+        // What a conversion that does not end with 0 noted is no output's.
+        st->lostChars.clear();
+        int32_t rc = TEZ_ERR_INTERNAL;
+        try {
+            rc = keepingFileError(*st, [&]() -> int32_t {
+                if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 ||
+                    (options & ~TEZ_FILE_UTF8_TO_TARGET) != 0)
+                    return TEZ_ERR_ARG;
+                std::string inPath;
+                OutputTarget out;
+                if (!nativePath(st->env.get(), in, inPath) || !target(*st, out)) return TEZ_ERR_ARG;
+                return convertFile(*st, inPath, out, type, phraseMode, flag, options);
+            });
+        } catch (...) {
+            st->lostChars.clear();
+            throw;
+        }
+        if (rc != TEZ_OK) st->lostChars.clear();
+        return rc;
+    });
+}
+
 }  // namespace
 
 TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32_t type,
                                     int32_t phraseMode, int32_t flag) {
-    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
-        if (!st) return TEZ_ERR_HANDLE;
-        return keepingFileError(*st, [&]() -> int32_t {
-            if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3) return TEZ_ERR_ARG;
-            std::string inPath, outPath;
-            if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
-                return TEZ_ERR_ARG;
-            return convertFile(*st, inPath, OutputTarget{AT_FDCWD, outPath, st->outputIsNew}, type, phraseMode, flag);
-        });
+    return _TezFileConversionEx(hStmt, in, out, type, phraseMode, flag, 0);
+}
+
+TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
+                                      int32_t phraseMode, int32_t flag, int32_t options) {
+    return fileConversion(hStmt, in, type, phraseMode, flag, options, [&](const Stmt& st, OutputTarget& target) {
+        target = OutputTarget{AT_FDCWD, {}, st.outputIsNew};
+        return nativePath(st.env.get(), out, target.name);
     });
 }
 
 TEZC_API int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName,
-                                      int32_t type, int32_t phraseMode, int32_t flag) {
+                                      int32_t type, int32_t phraseMode, int32_t flag, int32_t options) {
+    return fileConversion(hStmt, in, type, phraseMode, flag, options, [&](const Stmt&, OutputTarget& target) {
+        if (outFolder < 0 || !outName) return false;
+        // The name is taken as it is, one name in the folder: no path, no way out of it.
+        const std::string name = outName;
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+        target = OutputTarget{outFolder, name, true};
+        return true;
+    });
+}
+
+TEZC_API int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count) {
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         if (!st) return TEZ_ERR_HANDLE;
-        return keepingFileError(*st, [&]() -> int32_t {
-            if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 || outFolder < 0 || !outName)
-                return TEZ_ERR_ARG;
-            // The name is taken as it is, one name in the folder: no path, no way out of it.
-            const std::string name = outName;
-            if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return TEZ_ERR_ARG;
-            std::string inPath;
-            if (!nativePath(st->env.get(), in, inPath)) return TEZ_ERR_ARG;
-            return convertFile(*st, inPath, OutputTarget{outFolder, name, true}, type, phraseMode, flag);
-        });
+        if (!count) return TEZ_ERR_ARG;
+        *count = static_cast<int32_t>(std::min<uint64_t>(st->lostChars.count, INT32_MAX));
+        return TEZ_OK;
+    });
+}
+
+TEZC_API int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line) {
+    return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
+        if (!st) return TEZ_ERR_HANDLE;
+        if (!codePoint || !line) return TEZ_ERR_ARG;
+        const auto& first = st->lostChars.first;
+        if (index < 0 || static_cast<size_t>(index) >= first.size()) return TEZ_ERR_INDEX;
+        *codePoint = static_cast<int32_t>(first[static_cast<size_t>(index)].codePoint);
+        *line = static_cast<int32_t>(std::min<uint32_t>(first[static_cast<size_t>(index)].line, INT32_MAX));
+        return TEZ_OK;
     });
 }
 

@@ -1,17 +1,16 @@
 #include "ChunkCut.h"
 
+#include "CodePage.h"
+
 #include <algorithm>
 
 namespace tezc {
 
 namespace {
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Whether the units on either side of p belong together whatever the matchers say.
 bool joined(std::u16string_view s, size_t p) {
-    return (isHigh(s[p - 1]) && isLow(s[p])) || (s[p - 1] == u'\r' && s[p] == u'\n');
+    return (isHighSurrogate(s[p - 1]) && isLowSurrogate(s[p])) || (s[p - 1] == u'\r' && s[p] == u'\n');
 }
 
 // The matchers of an operation, as the conversion chooses them.

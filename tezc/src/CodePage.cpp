@@ -422,8 +422,8 @@ inline size_t encodeMixed(const char16_t* in, size_t i, size_t stop, char*& w, T
 // written from out[0] on (out is lengthened when it is too short, never shortened).
 // Returns the end of the bytes.
 template <typename Blocks, typename TwoByteOf, typename CodeOf>
-size_t encodeDbcs(std::u16string_view in, std::string& out, Unmappable how, Blocks blocks, TwoByteOf twoByteOf,
-                  CodeOf codeOf) {
+size_t encodeDbcs(std::u16string_view in, std::string& out, Unmappable how, LostChars* lost, Blocks blocks,
+                  TwoByteOf twoByteOf, CodeOf codeOf) {
     // Room for two bytes a unit and a widened block; a four-byte code or a character
     // reference grows the buffer when it needs more. Bytes already there are overwritten
     // rather than cleared first.
@@ -474,6 +474,7 @@ size_t encodeDbcs(std::u16string_view in, std::string& out, Unmappable how, Bloc
                 while (k) *w++ = digits[--k];
                 *w++ = ';';
             } else {
+                if (lost) lost->note(cp, static_cast<size_t>(w - out.data()));
                 *w++ = '?';
             }
             continue;
@@ -505,20 +506,41 @@ auto blockEncoder(const Code* table) {
 
 }  // namespace
 
-size_t encodeBig5Into(const uint16_t* table, std::u16string_view in, std::string& out, Unmappable how) {
+size_t encodeBig5Into(const uint16_t* table, std::u16string_view in, std::string& out, Unmappable how,
+                      LostChars* lost) {
     return encodeDbcs(
-        in, out, how, blockEncoder(table), [table](char16_t c) -> uint32_t { return table[c]; },
+        in, out, how, lost, blockEncoder(table), [table](char16_t c) -> uint32_t { return table[c]; },
         [table](uint32_t cp) -> uint32_t { return cp < 0x10000 ? table[cp] : 0; });
 }
 
-size_t encodeGbInto(const uint32_t* table, std::u16string_view in, std::string& out, Unmappable how) {
+size_t encodeGbInto(const uint32_t* table, std::u16string_view in, std::string& out, Unmappable how,
+                    LostChars* lost) {
     return encodeDbcs(
-        in, out, how, blockEncoder(table), [table](char16_t c) -> uint32_t { return table[c] <= 0xFFFF ? table[c] : 0; },
+        in, out, how, lost, blockEncoder(table),
+        [table](char16_t c) -> uint32_t { return table[c] <= 0xFFFF ? table[c] : 0; },
         [table](uint32_t cp) { return cp < 0x10000 ? table[cp] : gbFourByteCode(cp); });
 }
 
-void encodeBig5(const uint16_t* table, std::u16string_view in, std::string& out, Unmappable how) {
-    out.resize(encodeBig5Into(table, in, out, how));
+void LostChars::findLines(const std::function<bool(uint64_t, uint64_t, LineEnds&)>& feed) {
+    LineEnds ends;
+    uint64_t from = 0;
+    for (Char& c : first) {
+        if (!feed(from, c.at, ends)) return;
+        from = c.at;
+        c.line = static_cast<uint32_t>(std::min<uint64_t>(ends.count() + 1, UINT32_MAX));
+    }
+}
+
+void LineEnds::feed(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c == '\n') {
+            ++count_;
+            afterCr_ = false;
+        } else {
+            if (afterCr_) ++count_;
+            afterCr_ = c == '\r';
+        }
+    }
 }
 
 void encodeGb(const uint32_t* table, std::u16string_view in, std::string& out, Unmappable how) {

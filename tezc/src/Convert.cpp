@@ -34,9 +34,6 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tezc {
 
@@ -653,29 +650,7 @@ TextOp textOpForMode(int32_t mode, int32_t flag, Family family) {
     }
 }
 
-size_t firstNulUnit(std::u16string_view text) {
-    const char16_t* s = text.data();
-    const size_t n = text.size();
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen and then eight units at a time.
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) != 0) break;
-    }
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)))
-            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
-    }
-#endif
-    while (i < n && s[i] != 0) ++i;
-    return i;
-}
-
-int32_t runTextOp(Stmt& st, const TextOp& op, std::u16string_view in, std::u16string& out, bool untilNul) {
+int32_t runTextOp(Stmt& st, const TextOp& op, std::u16string_view in, std::u16string& out) {
     const TrieView* vocab = nullptr;
     if (op.from != op.to) {
         // Phrases and terms divide the text. A term converts to its other-script term; a
@@ -696,18 +671,11 @@ int32_t runTextOp(Stmt& st, const TextOp& op, std::u16string_view in, std::u16st
         const TrieView* normal = toTrad ? &st.env->t2s : &st.env->s2t;
         if (!normal->valid()) normal = nullptr;
         const ScriptUnits* units = unitsFor(st, toTrad ? 0 : 1, code, segment, inner, guard, normal);
-        // A text that ends at a NUL unit is converted whole, and again up to the NUL where the
-        // conversion met one; where a key holds a NUL unit, only up to it.
-        bool nulInKeys = false;
-        for (const TrieView* t : {&code, segment, inner, guard, normal}) nulInKeys |= t && t->hasNulUnit();
-        if (untilNul && nulInKeys) in = in.substr(0, firstNulUnit(in));
         // Toward Simplified a term wins a division that ties with the code table's phrases: few
         // of those are words, most pick a character where it has several Simplified forms.
-        if (convertScript(code, segment, inner, guard, in, out, normal, units, !toTrad) && untilNul)
-            convertScript(code, segment, inner, guard, in.substr(0, firstNulUnit(in)), out, normal, units, !toTrad);
+        convertScript(code, segment, inner, guard, in, out, normal, units, !toTrad);
         return TEZ_OK;
     }
-    if (untilNul) in = in.substr(0, firstNulUnit(in));
     if (op.vocab == TextOp::None) {
         out.assign(in);
         return TEZ_OK;

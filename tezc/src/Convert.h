@@ -54,12 +54,9 @@ struct TextOp {
     enum Vocab { None, Full, TowardTrad, TowardSimp } vocab = None;
 };
 
-// Runs the operation; returns 0 or a TEZ_ error code. untilNul: the text ends at its first
-// NUL unit, if it has one.
-int32_t runTextOp(Stmt& st, const TextOp& op, std::u16string_view in, std::u16string& out, bool untilNul = false);
-
-// Position of the first NUL unit of text (its size when there is none).
-size_t firstNulUnit(std::u16string_view text);
+// Runs the operation on the whole text (a NUL unit is a character like any other); returns 0
+// or a TEZ_ error code.
+int32_t runTextOp(Stmt& st, const TextOp& op, std::u16string_view in, std::u16string& out);
 
 // The operation of a string entry's mode and flag (encoding-only modes of UD/DU are handled
 // by their entries). Inside one script the flag differs by family: for UU (and files) -1

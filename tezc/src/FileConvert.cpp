@@ -169,10 +169,13 @@ bool setHtmlCharset(std::u16string& html, const std::string& charset, bool inser
 namespace {
 
 int32_t convertInChunks(Stmt& st, const std::string& in, const OutputTarget& out, const FileType& ft,
-                        int32_t phraseMode, int32_t flag, bool html) {
-    StreamPlan plan{ft.fromWide, ft.toWide, textOpFor(ft, phraseMode), html, flag == -1};
+                        int32_t phraseMode, int32_t flag, int32_t options, bool html) {
+    StreamPlan plan{ft.fromWide, ft.toWide, textOpFor(ft, phraseMode), html, flag == -1,
+                    (options & TEZ_FILE_UTF8_TO_TARGET) != 0};
     int32_t rc = TEZ_OK;
     if (streamConvertFile(st, in, out, plan, rc) == StreamOutcome::Finished) return rc;
+    // HTML keeps every character (as a reference where the code page has none).
+    st.lostChars.clear();
     plan.html = true;
     streamConvertFile(st, in, out, plan, rc);
     return rc;
@@ -180,7 +183,7 @@ int32_t convertInChunks(Stmt& st, const std::string& in, const OutputTarget& out
 
 // The conversion of the file at once (TEZC_FILE_WHOLE set: tests compare the chunks with it).
 int32_t convertWhole(Stmt& st, const std::string& in, const OutputTarget& out, const FileType& ft,
-                     int32_t phraseMode, int32_t flag) {
+                     int32_t phraseMode, int32_t flag, int32_t options) {
     std::string bytes;
     if (!readFile(in, bytes)) return TEZ_ERR_OPEN;
 
@@ -207,7 +210,8 @@ int32_t convertWhole(Stmt& st, const std::string& in, const OutputTarget& out, c
     if (int32_t rc = runTextOp(st, op, text, converted); rc != TEZ_OK) return rc;
 
     // Output encoding and charset declaration.
-    Enc outEnc = ft.toWide ? Enc::Utf16 : (enc == Enc::Utf8 ? Enc::Utf8 : Enc::Dbcs);
+    const bool utf8Kept = enc == Enc::Utf8 && !(options & TEZ_FILE_UTF8_TO_TARGET);
+    Enc outEnc = ft.toWide ? Enc::Utf16 : (utf8Kept ? Enc::Utf8 : Enc::Dbcs);
     const bool html = flag == -1 || hasHtmlExtension(in) || looksLikeHtml(converted);
     if (html) {
         std::string charset;
@@ -229,9 +233,13 @@ int32_t convertWhole(Stmt& st, const std::string& in, const OutputTarget& out, c
         encodeUtf8(converted, result);
         break;
     case Enc::Dbcs:
-        if (!encode8(*st.env, ft.to, converted, result,
-                     html ? Unmappable::HtmlReference : Unmappable::Question))
+        if (!encode8(*st.env, ft.to, converted, result, html ? Unmappable::HtmlReference : Unmappable::Question,
+                     &st.lostChars))
             return TEZ_ERR_NOTABLE;
+        st.lostChars.findLines([&](uint64_t from, uint64_t to, LineEnds& ends) {
+            ends.feed(std::string_view(result).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+            return true;
+        });
         break;
     }
     return writeOutput(out, result) ? TEZ_OK : TEZ_ERR_WRITE;
@@ -240,15 +248,15 @@ int32_t convertWhole(Stmt& st, const std::string& in, const OutputTarget& out, c
 }  // namespace
 
 int32_t convertFile(Stmt& st, const std::string& in, const OutputTarget& out, int32_t type,
-                    int32_t phraseMode, int32_t flag) {
+                    int32_t phraseMode, int32_t flag, int32_t options) {
     // A name in an open folder is new: it cannot be the input.
     if (out.folder == AT_FDCWD && sameFile(in, out.name)) return TEZ_ERR_SAMEFILE;
     const FileType& ft = kTypes[type];
     // The file converts in bounded chunks; text whose start turns out to be HTML is converted
     // again as HTML.
     const bool html = flag == -1 || hasHtmlExtension(in);
-    if (!std::getenv("TEZC_FILE_WHOLE")) return convertInChunks(st, in, out, ft, phraseMode, flag, html);
-    return convertWhole(st, in, out, ft, phraseMode, flag);
+    if (!std::getenv("TEZC_FILE_WHOLE")) return convertInChunks(st, in, out, ft, phraseMode, flag, options, html);
+    return convertWhole(st, in, out, ft, phraseMode, flag, options);
 }
 
 }  // namespace tezc

@@ -7,8 +7,9 @@
 
 namespace tezc {
 
+// options: TEZ_FILE_ flags (TezCodes.h).
 int32_t convertFile(Stmt& st, const std::string& in, const OutputTarget& out, int32_t type,
-                    int32_t phraseMode, int32_t flag);
+                    int32_t phraseMode, int32_t flag, int32_t options);
 
 // Points every charset declaration of an HTML text at the given encoding, leaving exactly
 // one; when there is none and insert is set, adds one to the head. Returns true when the

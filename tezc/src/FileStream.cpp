@@ -103,23 +103,30 @@ public:
     uint64_t size() const { return size_; }
     // Copies bytes [from, to) of another output file into this one.
     void copyFrom(const OutputFile& other, uint64_t from, uint64_t to) {
-        if (other.held_) {
-            if (from < to && to <= other.memory_.size())
-                write(std::string_view(other.memory_).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
-            else if (from < to)
-                failed_ = true;
-            return;
-        }
+        if (!other.read(from, to, [this](std::string_view block) {
+                write(block);
+                return !failed_;
+            }))
+            failed_ = true;
+    }
+    // Gives the bytes [from, to) written so far to f, block by block, while f returns true;
+    // false when they could not be read or f stopped.
+    template <typename F>
+    bool read(uint64_t from, uint64_t to, F&& f) const {
+        if (from >= to) return true;
+        if (held_)
+            return to <= memory_.size() &&
+                   f(std::string_view(memory_).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
         std::string block;
-        while (!failed_ && from < to) {
+        while (from < to) {
             block.resize(static_cast<size_t>(std::min<uint64_t>(to - from, 1 << 20)));
-            const ssize_t r = ::pread(other.fd_, block.data(), block.size(), static_cast<off_t>(from));
+            const ssize_t r = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(from));
             if (r < 0 && errno == EINTR) continue;
             if (r < 0) noteFileError();
-            if (r <= 0) { failed_ = true; break; }
-            write(std::string_view(block.data(), static_cast<size_t>(r)));
+            if (r <= 0 || !f(std::string_view(block.data(), static_cast<size_t>(r)))) return false;
             from += static_cast<uint64_t>(r);
         }
+        return true;
     }
     void write(std::string_view data) {
         size_ += data.size();
@@ -325,7 +332,11 @@ public:
         pending_ += converted;
         std::vector<HtmlPlace> places;
         const size_t settled = scan_.feed(pending_, base_, last, places);
-        const size_t cut = settled - base_;
+        // The scan may settle the text between the two halves of a character (inside a
+        // comment it keeps only the last two units back): the high half waits with the low
+        // one, which is encoded with it.
+        size_t cut = settled - base_;
+        if (!last && cut > 0 && isHighSurrogate(pending_[cut - 1])) --cut;
         std::vector<Edit> edits;
         if (!started_) {
             started_ = true;
@@ -344,7 +355,7 @@ public:
         }
         if (!write(std::u16string_view(pending_).substr(0, cut), edits)) return false;
         pending_.erase(0, cut);
-        base_ = settled;
+        base_ += cut;
         return true;
     }
 
@@ -496,7 +507,7 @@ public:
     StreamOutcome run(int32_t& rc) {
         rc = TEZ_ERR_OPEN;
         if (!file_.ok() || !findEncoding()) return StreamOutcome::Finished;
-        outEnc_ = plan_.toWide ? Enc::Utf16 : (enc_.enc == Enc::Utf8 ? Enc::Utf8 : Enc::Dbcs);
+        outEnc_ = plan_.toWide ? Enc::Utf16 : (enc_.enc == Enc::Utf8 && !plan_.utf8ToTarget ? Enc::Utf8 : Enc::Dbcs);
         gbOut_ = outEnc_ == Enc::Dbcs && plan_.op.to == Script::Simplified;
         fitsGb_ = gbOut_ && gb_.encode;
         // HTML output may be written a second time under the output's name (see finishHtml).
@@ -520,6 +531,12 @@ public:
         }
         bool done = false;
         if (html_ && !finishHtml(rc, done)) return StreamOutcome::Finished;
+        st_.lostChars.findLines([this](uint64_t from, uint64_t to, LineEnds& ends) {
+            return output_->read(from, to, [&](std::string_view block) {
+                ends.feed(block);
+                return true;
+            });
+        });
         if (!done) rc = commit(*output_);
         return StreamOutcome::Finished;
     }
@@ -681,7 +698,8 @@ private:
             return true;
         }
         size_t end = 0;
-        if (!encode8Into(*st_.env, plan_.op.to, part, encoded, how_, end)) return false;
+        st_.lostChars.base = output_->size();
+        if (!encode8Into(*st_.env, plan_.op.to, part, encoded, how_, end, &st_.lostChars)) return false;
         output_->write(std::string_view(encoded.data(), end));
         return true;
     }

@@ -21,6 +21,7 @@ struct StreamPlan {
     TextOp op;
     bool html;      // HTML: the charset declarations are set (see setHtmlCharset)
     bool insertTag; // with html: a declaration is added where there is none
+    bool utf8ToTarget = false;  // an 8-bit input that is UTF-8 is written in the 8-bit target, not as UTF-8
 };
 
 // Where a file conversion writes its output: a path (folder AT_FDCWD), replaced safely or

@@ -189,6 +189,8 @@ struct Stmt : Object {
     // The system's error number of the last file or RTF conversion when it could not read or
     // write a file; 0 after any other outcome.
     int32_t fileError = 0;
+    // The characters the last file conversion wrote as "?" (_TezGetLostCharNum).
+    LostChars lostChars;
 };
 
 // The registry's lock. The lock benchmark (bench/registry_lock_bench) builds the library once

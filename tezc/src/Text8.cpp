@@ -25,35 +25,27 @@ bool decode8Into(const Env& env, Script script, std::string_view in, std::u16str
 }
 
 bool encode8Into(const Env& env, Script script, std::u16string_view in, std::string& out, Unmappable how,
-                 size_t& end) {
+                 size_t& end, LostChars* lost) {
     if (script == Script::Traditional) {
         const auto t = env.big5();
         if (!t.encode) return false;
-        end = encodeBig5Into(t.encode, in, out, how);
+        end = encodeBig5Into(t.encode, in, out, how, lost);
     } else {
         const auto t = env.gb();
         if (!t.encode) return false;
-        end = encodeGbInto(t.encode, in, out, how);
+        end = encodeGbInto(t.encode, in, out, how, lost);
     }
     return true;
 }
 
-bool encode8(const Env& env, Script script, std::u16string_view in, std::string& out, Unmappable how) {
-    if (script == Script::Traditional) {
-        const auto t = env.big5();
-        if (!t.encode) {
-            out.clear();
-            return false;
-        }
-        encodeBig5(t.encode, in, out, how);
-    } else {
-        const auto t = env.gb();
-        if (!t.encode) {
-            out.clear();
-            return false;
-        }
-        encodeGb(t.encode, in, out, how);
+bool encode8(const Env& env, Script script, std::u16string_view in, std::string& out, Unmappable how,
+             LostChars* lost) {
+    size_t end = 0;
+    if (!encode8Into(env, script, in, out, how, end, lost)) {
+        out.clear();
+        return false;
     }
+    out.resize(end);
     return true;
 }
 
