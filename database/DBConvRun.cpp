@@ -9,12 +9,14 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/mTezC.h"
+#include "core/OutputRecord.h"
 #include "core/dlgProgress.h"
 #include "core/SuspendedRedraw.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
 #include "platform/MousePointer.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ReplaceFile.h"
 #include "platform/data/DataError.h"
 #include "platform/data/IsolatedAccessFile.h"
@@ -287,6 +289,21 @@ QString ConvertedOrSame(const QString& text)
         return text;
     const QString converted = ConvertUString(text, giConvType, giConvOption);
     return converted.isEmpty() ? text : converted;
+}
+
+QString ProgramFolderOutputRefusal(const QString& outDB)
+{
+    QString place = QFileInfo(outDB).absoluteFilePath();
+    // A chain of links is followed as far as opening the file would follow it.
+    for (int hop = 0; hop <= 40; ++hop) {
+        const QFileInfo info(place);
+        if (IsInProgramFolder(place) && (info.fileName() != kDefaultMDBOutput || info.isDir()))
+            return ProgramFolderRefusal(outDB);
+        if (!info.isSymLink())
+            break;
+        place = info.symLinkTarget();
+    }
+    return QString();
 }
 
 bool SameFile(const QString& a, const QString& b)

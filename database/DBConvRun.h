@@ -12,6 +12,9 @@
 
 class FlexGrid;
 
+// The window's own default output file, which it puts in the program folder.
+inline const QString kDefaultMDBOutput = QStringLiteral("DBOUT.MDB");
+
 // Bit of a table row's word: the table was converted.
 constexpr int32_t kRowConverted = static_cast<int32_t>(0x80000000u);
 
@@ -50,6 +53,11 @@ QString getTableName(const QString& qualifiedName);
 // The conversion of a name the table list shows, or the name itself when the conversion gave
 // nothing (a failure never blanks a name; the user sees the name and may change it).
 QString ConvertedOrSame(const QString& text);
+
+// Why the database file outDB may not be written ("" when it may): the program keeps its own
+// files in the program folder, and of those only the window's default output may be a
+// database. A link is followed, and where it leads is checked too.
+QString ProgramFolderOutputRefusal(const QString& outDB);
 
 // True when the two paths name one file (same device and inode), also through links.
 bool SameFile(const QString& a, const QString& b);

@@ -1,6 +1,8 @@
 #include "database/HiddenOutputCopies.h"
 
 #include "core/CheckedFileWrite.h"
+#include "core/Err.h"
+#include "core/RecordFile.h"
 #include "core/TextFile.h"
 #include "platform/ProgramFolder.h"
 
@@ -18,14 +20,15 @@ QString ListPath()
     return PathJoin(ProgramFolder(), QStringLiteral("DBCopies.lst"));
 }
 
-// The listed copies: native paths, one percent-encoded path per line.
+// The listed copies: native paths, one percent-encoded path per line. A list that is no
+// regular file (a FIFO would block the program) raises the reason.
 QList<QByteArray> ListedCopies()
 {
-    QFile file(ListPath());
+    QByteArray bytes;
+    if (const QString why = ReadRecordFile(QFile::encodeName(ListPath()), bytes); !why.isEmpty())
+        Err().Raise(errPathFileAccess, why);
     QList<QByteArray> copies;
-    if (!file.open(QIODevice::ReadOnly))
-        return copies;
-    for (const QByteArray& line : file.readAll().split('\n'))
+    for (const QByteArray& line : bytes.split('\n'))
         if (!line.trimmed().isEmpty())
             copies << QByteArray::fromPercentEncoding(line.trimmed());
     return copies;
@@ -80,7 +83,7 @@ QString NewHiddenCopyBeside(const QString& path)
     } catch (...) {
         // A copy that could not be listed is not written: nothing could remove it after a kill.
         file.remove();
-        return QString();
+        throw;
     }
     return file.fileName();
 }

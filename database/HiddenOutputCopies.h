@@ -7,8 +7,9 @@
 // the user running the program is removed.
 #include <QString>
 
-// A new, empty copy beside path, listed; "" when none can be made. It is private to the user
-// until it replaces path (ReplaceFile), when it takes path's mode and owner.
+// A new, empty copy beside path, listed; "" when none can be made, and raises why when the
+// list cannot be kept. It is private to the user until it replaces path (ReplaceFile), when it
+// takes path's mode and owner.
 QString NewHiddenCopyBeside(const QString& path);
 // The copy was renamed over its output or removed: it leaves the list.
 void ForgetHiddenCopy(const QString& copy);

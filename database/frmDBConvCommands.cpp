@@ -53,7 +53,7 @@ void FrmDBConv::OpenAccessSource(const QString& path)
     if (!mvOutDB.isEmpty())
         mvOutDB = PathJoin(QFileInfo(mvDB).absolutePath(), GetFileName(mvOutDB));
     else
-        mvOutDB = PathJoin(ProgramFolder(), QStringLiteral("DBOUT.MDB"));
+        mvOutDB = PathJoin(ProgramFolder(), kDefaultMDBOutput);
     QApplication::processEvents();
     if (!GetConvSetting())
         return;
@@ -85,11 +85,6 @@ bool FrmDBConv::ConnectSource()
 
 bool FrmDBConv::ReplaceExistingOutput(ExistingOutput& existing)
 {
-    // The source is never overwritten, whatever its output is called.
-    if (SameFile(mvOutDB, mvDB)) {
-        MsgBox(QStringLiteral("输出数据库不可以是输入数据库") + QStringLiteral("(") + mvOutDB + QStringLiteral(")"));
-        return false;
-    }
     if (gbSchedRun) {
         // Unattended, a run replaces its own earlier output and nothing else.
         if (!IsEarlierMDBOutput(mvOutDB, mcollTbl, mcollOutTbl, flags, mCnt)) {
@@ -123,6 +118,19 @@ bool FrmDBConv::RunConversion(const QString& type)
             return false;
         if (!ConnectSource()) {
             FailSourceNotOpened(QStringLiteral("Utility_ExecuteMDBConv"));
+            return true;
+        }
+        // The source is never overwritten, whatever its output is called.
+        if (SameFile(mvOutDB, mvDB)) {
+            MsgBox(QStringLiteral("输出数据库不可以是输入数据库") + QStringLiteral("(") + mvOutDB + QStringLiteral(")"));
+            return false;
+        }
+        // Whatever a project or its side file names as the output, nothing is written into
+        // the program folder but the window's own default output: every row fails, saying why.
+        if (const QString refusal = ProgramFolderOutputRefusal(mvOutDB); !refusal.isEmpty()) {
+            FailRowsLeft(lstTables, 1, errPermissionDenied, refusal, QStringLiteral("Utility_ExecuteMDBConv"));
+            if (!gbSchedRun)
+                MsgBox(refusal, vbExclamation);
             return true;
         }
         ExistingOutput existing = ExistingOutput::Refuse;

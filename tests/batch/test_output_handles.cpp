@@ -8,6 +8,7 @@
 #include "batch/BatchRuns.h"
 #include "common/TestMain.h"
 #include "core/OutputRecord.h"
+#include "core/UnattendedRun.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <sys/inotify.h>
@@ -62,6 +64,10 @@ void MakeDecoy(RunFixture& f, const QStringList& names)
 }
 
 enum class Route { PoolText, InterfaceText, TreeText, TreeCopy };
+
+// The routes a watcher swaps an output folder on: a list of text rows (several at once), the
+// same list as an encoding pair (GB to Big5), a folder tree.
+enum class SwapRoute { FileRows, EncodingPair, FolderTree };
 
 // Runs one row of input into output by a route: a text row of the HTML window (converted
 // several at once), of the Excel window (on the interface thread), or a folder tree holding
@@ -148,13 +154,20 @@ private slots:
     // message naming the output.
     void watcherSwapsTheFolder_data()
     {
-        QTest::addColumn<bool>("tree");
-        QTest::newRow("file rows") << false;
-        QTest::newRow("folder tree") << true;
+        QTest::addColumn<int>("route");
+        QTest::addColumn<bool>("unattended");
+        for (const bool unattended : {false, true}) {
+            const char* const how = unattended ? ", unattended" : "";
+            QTest::addRow("file rows%s", how) << int(SwapRoute::FileRows) << unattended;
+            QTest::addRow("encoding pair%s", how) << int(SwapRoute::EncodingPair) << unattended;
+            QTest::addRow("folder tree%s", how) << int(SwapRoute::FolderTree) << unattended;
+        }
     }
     void watcherSwapsTheFolder()
     {
-        QFETCH(bool, tree);
+        QFETCH(int, route);
+        QFETCH(bool, unattended);
+        const bool tree = route == int(SwapRoute::FolderTree);
         RunFixture f;
         constexpr int kFiles = 800;
         QStringList names;
@@ -180,14 +193,24 @@ private slots:
         });
         auto grid = MakeEmptyFileGrid(tree ? QStringLiteral("lstPath") : QStringLiteral("lstHtml"));
         ModalScript modal;
-        modal.answer(vbOK);
-        if (tree) {
-            AddRow(grid.get(), f.path(QStringLiteral("in")), f.path(QStringLiteral("out")), FileRowText);
-            ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
-        } else {
-            for (const QString& name : names)
-                AddRow(grid.get(), f.path(QStringLiteral("in/sub/") + name), f.path(QStringLiteral("out/sub/") + name), FileRowText);
-            ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
+        if (!unattended)
+            modal.answer(vbOK);
+        {
+            std::unique_ptr<UnattendedRun> guard;
+            if (unattended)
+                guard = std::make_unique<UnattendedRun>();
+            if (tree) {
+                AddRow(grid.get(), f.path(QStringLiteral("in")), f.path(QStringLiteral("out")), FileRowText);
+                ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);
+            } else {
+                for (const QString& name : names)
+                    AddRow(grid.get(), f.path(QStringLiteral("in/sub/") + name), f.path(QStringLiteral("out/sub/") + name),
+                           FileRowText);
+                if (route == int(SwapRoute::EncodingPair))
+                    ExecuteSpecConv(grid.get(), 3, 1);
+                else
+                    ExecuteHtmlConv(grid.get(), ConvFlags{true, true, false, false});
+            }
         }
         watcher.join();
         ::close(watch);

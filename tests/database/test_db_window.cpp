@@ -18,6 +18,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
+#include "platform/data/ConnectionParams.h"
 #include "resources/StringTable.h"
 
 #include <QComboBox>
@@ -47,6 +48,17 @@ FrmDBConv& OpenSource(const QString& path)
     db.cboDBType->setCurrentIndex(0);
     db.lstTables_OLEDragDrop({path});
     return db;
+}
+
+// A project's side file as received: each line's UTF-16LE units and the bytes 0D 0A.
+QByteArray SideFileBytes(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+        bytes.append("\r\n");
+    }
+    return bytes;
 }
 
 int RowOfSource(FlexGrid* grid, const QString& table)
@@ -469,6 +481,76 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("full")), qPrintable(log));
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.unexpected(), 0);
+        fx.stop();
+    }
+
+    // A received side file naming a file of the program folder as the output, attended or
+    // unattended: nothing is written there, and every row fails with a record saying why. Only
+    // the window's own default output may lie there.
+    void receivedSideFileNeverWritesIntoTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("output"); // in the program folder but for "elsewhere/"
+        QTest::addColumn<QString>("linkTo"); // output is a link to this file of the program folder
+        QTest::addColumn<bool>("unattended");
+        QTest::newRow("Sched.lst") << "Sched.lst" << "" << true;
+        QTest::newRow("default.wsp, attended") << "default.wsp" << "" << false;
+        QTest::newRow("PCTS.LST there, attended") << "PCTS.LST" << "" << false;
+        QTest::newRow("a link elsewhere to Outputs.lst") << "elsewhere/out.db" << "Outputs.lst" << true;
+        QTest::newRow("a link elsewhere to DBCopies.lst, attended") << "elsewhere/out.db" << "DBCopies.lst" << false;
+    }
+    void receivedSideFileNeverWritesIntoTheProgramFolder()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, linkTo);
+        QFETCH(bool, unattended);
+        ProgramFolderFixture fx;
+        ModalScript script;
+        fx.start();
+        QVERIFY(QDir(fx.folder()).mkdir(QStringLiteral("elsewhere")));
+        const QString src = fx.path("elsewhere/src.mdb");
+        MakeSource(src);
+        const QString out = fx.path(output);
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(fx.path(linkTo), out));
+        const QString target = fx.path(linkTo.isEmpty() ? output : linkTo);
+        const bool there = QFileInfo::exists(target);
+        const QByteArray before = fx.readFile(linkTo.isEmpty() ? output : linkTo);
+        data::ConnectionParams params;
+        params.engine = data::Engine::Access;
+        params.server = src;
+        fx.writeFile("shop.DBL", SideFileBytes({"PrjFileName\t" + fx.path("shop.wsp"), "CBOCodeConv\t0",
+                                                "CBOPhraseConv\t0", "CBODBTYPE\t0", "DBCOUNT\t2",
+                                                "MCNT\t" + data::ConnectionText(params), "MVDB\t" + src,
+                                                "MVOUTDB\t" + out, "--\t--", "38\t" + src + ".t\t" + out + ".t",
+                                                "38\t" + src + ".客户\t" + out + ".客戶"}));
+        FrmDBConv& db = frmDBConv();
+        gbOutputSettingOK = true;
+        if (unattended) {
+            const UnattendedRun run;
+            PrjLstDBShow(db.lstTables, fx.path("shop.DBL"));
+            db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        } else {
+            PrjLstDBShow(db.lstTables, fx.path("shop.DBL"));
+            script.answer(vbYes); // were the file's replacement asked for
+            script.answer(vbOK);
+            db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        }
+        QCOMPARE(db.lstTables->Rows(), 3);
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
+        QCOMPARE(QFileInfo::exists(target), there);
+        QCOMPARE(fx.readFile(linkTo.isEmpty() ? output : linkTo), before);
+        QCOMPARE(QDir(fx.folder()).entryList({".tezc-*"}, QDir::Files | QDir::Hidden), QStringList());
+        const QString why = out + QStringLiteral(" is not written: it lies in the program folder");
+        QCOMPARE(script.messages().size(), unattended ? 0 : 1);
+        if (!unattended)
+            QVERIFY2(script.messages().first().startsWith(why), qPrintable(script.messages().first()));
+        const QString log = ErrorLogText(gsErrFile);
+        QCOMPARE(ErrorRecords(gsErrFile), 2);
+        for (int r = 1; r < db.lstTables->Rows(); ++r) {
+            QCOMPARE(db.lstTables->TextMatrix(r, 0), QStringLiteral("."));
+            const QString record = QStringLiteral("The table %1 was not converted: %2").arg(db.lstTables->TextMatrix(r, 2), why);
+            QVERIFY2(log.contains(record), qPrintable(log));
+        }
         fx.stop();
     }
 

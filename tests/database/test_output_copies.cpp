@@ -5,14 +5,22 @@
 #include "common/ProgramFolderFixture.h"
 #include "common/TestMain.h"
 
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "database/DBConvRun.h"
 #include "database/HiddenOutputCopies.h"
+#include "database/frmDBConv.h"
+#include "platform/FlexGrid.h"
 #include "platform/ModalScript.h"
+#include "platform/MsgBox.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QComboBox>
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +90,38 @@ private slots:
         QCOMPARE(fx.readFile("notes.txt"), QByteArray("the user's"));
         QCOMPARE(fx.readFile("DBOUT.MDB"), QByteArray("an earlier output"));
         QVERIFY(!QFile::exists(fx.path("DBCopies.lst")));
+        fx.stop();
+    }
+
+    // A list of copies that is no regular file (a FIFO blocks whoever opens it to read) gives a
+    // record at start-up, and a run replacing an output fails its table saying why: the earlier
+    // output stays as it was and no copy is left.
+    void copiesListThatIsNoRegularFile()
+    {
+        ProgramFolderFixture fx;
+        QCOMPARE(::mkfifo(QFile::encodeName(fx.path("DBCopies.lst")).constData(), 0600), 0);
+        ModalScript script;
+        fx.start();
+        const QString refusal = QStringLiteral("DBCopies.lst cannot be used: it is no regular file");
+        QCOMPARE(ErrorLogText(gsErrFile).count(refusal), 1);
+        const QString src = fx.path("src.mdb");
+        Sqlite(src, {"CREATE TABLE t (v TEXT)", "INSERT INTO t VALUES ('软件')"});
+        fx.writeFile("DBOUT.MDB", "an earlier output");
+        FrmDBConv& db = frmDBConv();
+        gbOutputSettingOK = true;
+        db.cboDBType->setCurrentIndex(0);
+        db.lstTables_OLEDragDrop({src});
+        QCOMPARE(db.lstTables->Rows(), 2);
+        script.answer(vbYes); // replace the existing output
+        db.MenuProc(QStringLiteral("IDM_FILE_RUN"));
+        QCOMPARE(db.LastRunOutcome(), RunOutcome::Failed);
+        QCOMPARE(fx.readFile("DBOUT.MDB"), QByteArray("an earlier output"));
+        QCOMPARE(HiddenFiles(fx.folder()), QStringList());
+        const QString log = ErrorLogText(gsErrFile);
+        const QString record = QStringLiteral("The table %1 was not converted: the run ended: The program's record %2 "
+                                              "cannot be used: it is no regular file")
+                                   .arg(db.lstTables->TextMatrix(1, 2), fx.path("DBCopies.lst"));
+        QVERIFY2(log.contains(record), qPrintable(log));
         fx.stop();
     }
 };
