@@ -2,185 +2,210 @@
 
 #include "core/CheckedFileWrite.h"
 #include "core/Err.h"
+#include "core/OutputRecord.h"
 #include "platform/ReplaceFile.h"
+#include "platform/SystemErrorText.h"
 
-#include <atomic>
 #include <cerrno>
-#include <random>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray FolderOf(const QByteArray& path)
+using Entry = DurableOutputs::Entry;
+
+// The permission bits of the input (-1 when it cannot be looked at).
+int InputPermissions(const QByteArray& input)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
+    struct stat st {};
+    return ::stat(input.constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+using Group = std::map<dev_t, std::vector<Entry*>>;
+
+// Below this many outputs on a file system, each file is flushed by itself: cheaper than a
+// flush of the whole file system, which may hold much else that waits.
+constexpr std::size_t kFewEntries = 8;
+
+QString NotWritten(const Entry& entry, const QString& why)
+{
+    return QStringLiteral("%1 is not written: %2").arg(entry.shown, why);
 }
 
-QString SystemError(int error)
+void Fail(Entry& entry, const QString& why)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    DurableOutputs::discard(entry);
+    entry.failure = why;
 }
 
-// Flushes one file (or folder) by its name; 0 or the error.
-int FlushByName(const QByteArray& path, bool folder)
+int FlushAt(int folder, const QByteArray& name)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return result;
+    return error;
 }
 
-// A temporary's name in the folder that no file has: ".tezc-" and six letters or digits, as
-// the program's other temporaries (so that a run removes those a killed run left). The file
-// is not made here: the writer renames its own complete file onto the name, so that nothing
-// appears beside the output before the writer has opened its input.
-QByteArray FreeTemporaryName(const QByteArray& folder)
+// The written files of each file system on the disk: a few one by one, else the file system
+// at once (followed, when that reports an error, by one flush per file, which tells the
+// files that failed). The file system is reached through a private folder (an output folder
+// may be open only as a place).
+void FlushWritten(const Group& group)
 {
-    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    static std::atomic<uint64_t> next{std::random_device{}()};
-    for (;;) {
-        uint64_t n = next.fetch_add(0x9E3779B97F4A7C15ull);
-        QByteArray name = folder + "/.tezc-";
-        for (int i = 0; i < 6; ++i, n /= 62)
-            name += kDigits[n % 62];
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 && errno == ENOENT)
-            return name;
+    for (const auto& [device, entries] : group) {
+        if (entries.size() >= kFewEntries && ::syncfs(entries.front()->folder->privateFd()) == 0)
+            continue;
+        for (Entry* entry : entries)
+            if (entry->failure.isNull())
+                if (const int error = FlushAt(entry->folder->privateFd(), entry->temporary))
+                    Fail(*entry, NotWritten(*entry, SystemErrorText(error)));
     }
 }
 
-void Fail(DurableOutputs::Entry& entry, const QString& why)
+// The new names on the disk, in the same way (the folders flushed; one open only as a place
+// through its file system).
+void FlushNames(const Group& group)
 {
-    ::unlink(entry.temporary.constData());
-    entry.temporary.clear();
-    entry.failure = why + QStringLiteral(": ") + ShownPath(entry.target);
+    for (const auto& [device, entries] : group) {
+        if (entries.size() >= kFewEntries && ::syncfs(entries.front()->folder->privateFd()) == 0)
+            continue;
+        std::map<const OutputFolder*, int> folders;
+        for (Entry* entry : entries) {
+            auto [it, fresh] = folders.try_emplace(entry->folder.get(), 0);
+            const OutputFolder& folder = *entry->folder;
+            if (fresh && ::fsync(folder.fd()) != 0)
+                it->second = errno == EBADF && ::syncfs(folder.privateFd()) == 0 ? 0 : errno;
+            if (it->second)
+                entry->failure = QStringLiteral("Written but not made safe on the disk (%1): %2")
+                                     .arg(SystemErrorText(it->second), entry->shown);
+        }
+    }
+}
+
+// Gives the written file its owner and mode (those of the file it replaces, which must still
+// be the one the plan saw, or a new output's), and takes its mark; "" or why not.
+QString TakeAttributes(Entry& entry, mode_t umask)
+{
+    const int fd = ::openat(entry.folder->privateFd(), entry.temporary.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return NotWritten(entry, SystemErrorText(errno));
+    int error = 0;
+    struct stat st {};
+    if (entry.replaces) {
+        if (::fstatat(entry.folder->fd(), entry.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            file_placement::markOf(st) == *entry.replaces) {
+            error = file_placement::takeOverAttributes(fd, &st, 0);
+        } else {
+            ::close(fd);
+            return QStringLiteral("%1 is not replaced: it was changed while this run wrote it").arg(entry.shown);
+        }
+    } else {
+        // Never more readable than its input.
+        const int mode = entry.newMode >= 0 ? entry.newMode : InputPermissions(entry.input);
+        error = file_placement::takeOverAttributes(fd, nullptr, NewFileModeLessUmask(mode, umask));
+    }
+    if (!error && ::fstat(fd, &st) != 0)
+        error = errno;
+    ::close(fd);
+    if (error)
+        return NotWritten(entry, SystemErrorText(error));
+    entry.written = file_placement::markOf(st);
+    return QString();
+}
+
+// Puts the written file in place; "" or why not.
+QString Place(Entry& entry)
+{
+    const int from = entry.folder->privateFd();
+    const int error =
+        entry.replaces
+            ? file_placement::replaceExpected(from, entry.temporary.constData(), entry.folder->fd(), entry.name.constData(),
+                                              *entry.replaces)
+            : file_placement::placeNew(from, entry.temporary.constData(), entry.folder->fd(), entry.name.constData());
+    if (error == EEXIST)
+        return entry.replaces ? QStringLiteral("%1 is not replaced: it was changed while this run wrote it").arg(entry.shown)
+                              : NotWritten(entry, QStringLiteral("a file appeared in its place while this run wrote it"));
+    return error ? NotWritten(entry, SystemErrorText(error)) : QString();
+}
+
+QByteArray PlaceOf(const Entry& entry)
+{
+    const QByteArray& folder = entry.folder->place();
+    return (folder.endsWith('/') ? folder : folder + '/') + entry.name;
 }
 
 } // namespace
 
-DurableOutputs::~DurableOutputs()
+void DurableOutputs::reserve(Entry& entry)
 {
-    for (const auto& [device, fd] : m_devices)
-        ::close(fd);
-}
-
-DurableOutputs::Entry DurableOutputs::reserve(const QByteArray& target)
-{
-    Entry entry = reserveUnnamed(target);
-    nameTemporary(entry);
-    return entry;
-}
-
-void DurableOutputs::nameTemporary(Entry& entry)
-{
-    entry.temporary = FreeTemporaryName(FolderOf(entry.target));
-}
-
-DurableOutputs::Entry DurableOutputs::reserveUnnamed(const QByteArray& target)
-{
-    Entry entry;
-    entry.target = target;
-    const QByteArray folder = FolderOf(target);
-    {
-        const std::lock_guard hold(m_lock);
-        const auto known = m_folders.find(folder);
-        if (known != m_folders.end()) {
-            entry.device = known->second;
-            return entry;
-        }
+    try {
+        entry.folder->privateFolder();
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(), NotWritten(entry, QStringLiteral("no file can be made in its folder (%1)").arg(e.description())));
     }
-    struct stat st {};
-    int fd = -1;
-    if (::stat(folder.constData(), &st) != 0 || (fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
-        const int error = errno;
-        throw RuntimeError(errPathFileAccess, SystemError(error) + QStringLiteral(": ") + ShownPath(target));
-    }
-    entry.device = st.st_dev;
-    {
-        // The first folder of a file system stays open: its flush reports the write errors
-        // that come after it was opened.
-        const std::lock_guard hold(m_lock);
-        m_folders.emplace(folder, st.st_dev);
-        if (m_devices.emplace(st.st_dev, fd).second)
-            fd = -1;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return entry;
+    entry.temporary = entry.folder->newName();
 }
 
-void DurableOutputs::discard(const Entry& entry)
+void DurableOutputs::discard(Entry& entry)
 {
-    if (!entry.temporary.isEmpty())
-        ::unlink(entry.temporary.constData());
+    if (!entry.temporary.isEmpty() && entry.folder && entry.folder->privateFd() >= 0)
+        ::unlinkat(entry.folder->privateFd(), entry.temporary.constData(), 0);
+    entry.temporary.clear();
 }
 
-int DurableOutputs::deviceFd(dev_t device) const
+QString DurableOutputs::takeRecordFailure()
 {
     const std::lock_guard hold(m_lock);
-    const auto it = m_devices.find(device);
-    return it == m_devices.end() ? -1 : it->second;
+    QString failure;
+    failure.swap(m_recordFailure);
+    return failure;
 }
 
 void DurableOutputs::commit(std::vector<Entry*>& entries)
 {
-    // Mode and owner first, so that they are flushed with the data: a replaced target's own,
-    // else the new file's mode (the umask read once for the group: reading it costs more than
-    // the rest).
+    // Each folder still at its place, owner and mode given (the umask read once for the
+    // group: reading it costs more than the rest), and the marks taken for the record.
     const mode_t umask = ProcessUmask();
-    std::set<dev_t> devices;
+    std::map<const OutputFolder*, QString> folders;
+    std::vector<OutputRecordLine> lines;
+    Group written;
     for (Entry* entry : entries) {
         if (!entry->failure.isNull())
             continue;
-        if (const int error = TakeOverAttributes(entry->temporary, entry->target,
-                                                 NewFileModeLessUmask(entry->newMode, umask))) {
-            Fail(*entry, SystemError(error));
+        auto [it, fresh] = folders.try_emplace(entry->folder.get());
+        if (fresh)
+            it->second = entry->folder->replaced();
+        QString why = it->second.isEmpty() ? TakeAttributes(*entry, umask) : NotWritten(*entry, it->second);
+        if (!why.isEmpty()) {
+            Fail(*entry, why);
             continue;
         }
-        devices.insert(entry->device);
+        lines.push_back({entry->input, PlaceOf(*entry), entry->written});
+        written[entry->folder->device()].push_back(entry);
     }
-    // Every temporary's data on the disk before any rename. A flush that reports an error
-    // (of any file of that file system) is followed by one flush per temporary there, which
-    // tells the files that failed.
-    for (const dev_t device : devices) {
-        const int fd = deviceFd(device);
-        if (fd >= 0 && ::syncfs(fd) == 0)
-            continue;
-        for (Entry* entry : entries)
-            if (entry->failure.isNull() && entry->device == device)
-                if (const int error = FlushByName(entry->temporary, false))
-                    Fail(*entry, SystemError(error));
+    // Recorded before they are put in place: a run killed after that finds them its own.
+    if (!lines.empty()) {
+        const QString why = RecordOutputs(lines);
+        if (!why.isEmpty()) {
+            const std::lock_guard hold(m_lock);
+            m_recordFailure = why;
+        }
     }
-    std::set<dev_t> renamed;
+    FlushWritten(written);
+    Group placed;
     for (Entry* entry : entries) {
         if (!entry->failure.isNull())
             continue;
-        if (const int error = RenameOver(entry->temporary, entry->target)) {
-            Fail(*entry, SystemError(error));
+        if (const QString why = Place(*entry); !why.isEmpty()) {
+            Fail(*entry, why);
             continue;
         }
         entry->temporary.clear();
-        renamed.insert(entry->device);
+        placed[entry->folder->device()].push_back(entry);
     }
-    // The new names (and the folders made for them) on the disk.
-    for (const dev_t device : renamed) {
-        const int fd = deviceFd(device);
-        if (fd >= 0 && ::syncfs(fd) == 0)
-            continue;
-        for (Entry* entry : entries)
-            if (entry->failure.isNull() && entry->device == device)
-                if (const int error = FlushByName(FolderOf(entry->target), true))
-                    entry->failure = QStringLiteral("Written but not made safe on the disk (%1): %2")
-                                         .arg(SystemError(error), ShownPath(entry->target));
-    }
+    FlushNames(placed);
 }

@@ -1,57 +1,53 @@
 #pragma once
-// Outputs that threads write under temporary names beside their targets, made safe on the
-// disk many at a time: the file systems that hold them are flushed once (syncfs), only then
-// is each temporary renamed over its target, and the file systems are flushed once more
-// before the outputs count as written. So a power cut at any moment leaves each target as it
-// was or as the complete new file, never shorter or empty, at the cost of two flushes per
-// group instead of one per file.
+// Outputs written under names of their own in the run's private folders (OutputFolders.h),
+// put in place many at a time, each through its folder's handle: given their owner and mode,
+// recorded as the program's outputs (core/OutputRecord.h), flushed together (one syncfs per
+// file system, or one fsync per file for a few), and only then put in place: a new output
+// only where nothing has appeared meanwhile, a replaced one only while it is still the row's
+// own earlier output the plan saw; then the file systems are flushed once more. So a power
+// cut leaves each output as it was or complete, a kill leaves each output put in place
+// recorded, and two runs writing one folder never write over each other unchecked.
+#include "batch/OutputFolders.h"
+#include "platform/FilePlacement.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <map>
-#include <mutex>
-#include <sys/types.h>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class DurableOutputs {
 public:
     struct Entry {
-        QByteArray temporary; // ".tezc-XXXXXX" beside the target, written and closed by then
-        QByteArray target;
-        int newMode = -1;     // permissions when the target is new (-1: 0666), less the umask;
-                              // a target replaced keeps its mode and owner
-        dev_t device = 0;     // the file system holding both
-        QString failure;      // null while the entry is good; then why it failed
+        std::shared_ptr<OutputFolder> folder; // where the output goes
+        QByteArray name;                      // its name there
+        QString shown;                        // the output as messages name it
+        QByteArray input;                     // the row's input, for the record
+        // The row's own earlier output standing there, as the plan saw it: it is replaced
+        // only while it is still that file. None: a new output.
+        std::optional<file_placement::FileMark> replaces;
+        QByteArray temporary;                 // the written file's name in the private folder
+        int newMode = -1;                     // a new output's permissions before the umask (-1: the input's)
+        QString failure;                      // null while the entry is good; then why it failed
+        file_placement::FileMark written;     // the file put in place
     };
 
-    DurableOutputs() = default;
-    ~DurableOutputs();
-    DurableOutputs(const DurableOutputs&) = delete;
-    DurableOutputs& operator=(const DurableOutputs&) = delete;
+    // Gives the entry a name in its folder's private folder (made on first use) for the
+    // writer. Raises RuntimeError when the private folder cannot be made.
+    static void reserve(Entry& entry);
 
-    // A free temporary name beside target for a writer to rename its complete file onto, and
-    // its file system, which is watched from now on (so that a write error of what goes there
-    // is reported by the flush). Raises RuntimeError naming the target when its folder cannot
-    // be opened.
-    Entry reserve(const QByteArray& target);
-    // The same without the name, which the writer's thread gives the entry with
-    // nameTemporary just before it writes.
-    Entry reserveUnnamed(const QByteArray& target);
-    static void nameTemporary(Entry& entry);
-
-    // Makes the good entries their targets, in their order (a later entry for the same target
-    // wins), each safely on the disk; sets the failure of each that could not be, whose
-    // temporary is then gone and whose target stays as it was where the failure came before
-    // the rename.
+    // Puts the good entries in place, in their order; sets the failure of each that could not
+    // be, whose written file is then gone and whose output stays as it was.
     void commit(std::vector<Entry*>& entries);
 
-    // Removes an entry's temporary (an entry that is not committed).
-    static void discard(const Entry& entry);
+    // Removes an entry's written file (an entry that is not committed).
+    static void discard(Entry& entry);
+
+    // Why outputs put in place could not be recorded ("" when all were); cleared when read.
+    QString takeRecordFailure();
 
 private:
-    int deviceFd(dev_t device) const;
-
-    mutable std::mutex m_lock;
-    std::map<dev_t, int> m_devices;          // an open folder of each file system written
-    std::map<QByteArray, dev_t> m_folders;   // the file system of each folder written
+    std::mutex m_lock;
+    QString m_recordFailure;
 };

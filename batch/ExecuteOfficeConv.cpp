@@ -13,32 +13,27 @@
 #include "platform/MsgBox.h"
 #include "resources/StringTable.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 // The route of a text row, and of a row of type other.
-LostCharacters TextOrCopy(const FileRowJob& job, ConvFlags flags)
+LostCharacters TextOrCopy(const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 {
     if (job.rowWord & FileRowText)
-        return ConvertTextFile(job.input, job.output, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
+        return ConvertTextFile(job.input, job.output, into, flags, (job.rowWord & FileRowAddTag) ? -1 : 0);
     dlgProgress().DisplayCopy(job.input);
-    CopyUnchanged(job.input, job.output);
+    CopyUnchanged(job.input, into);
     return {};
 }
 
-// One workbook or presentation through the running application. A converter that reports
-// failure fails the row and leaves no output it started; its own error-log record (naming the
-// document and what failed) is the row's one record.
-void OfficeDocument(const OfficeServices::Converter& convert, const FileRowJob& job, ConvFlags flags)
+// One workbook or presentation through the running application, stored into the run's
+// stage under the output's name. A converter that reports failure fails the row; its own
+// error-log record (naming the document and what failed) is the row's one record.
+void OfficeDocument(const OfficeServices::Converter& convert, const FileRowJob& job, OutputSlot& into, ConvFlags flags)
 {
-    const bool existed = QFileInfo::exists(job.output);
-    if (!convert(dlgProgress(), job.input, job.output, flags)) {
-        if (!existed)
-            QFile::remove(job.output);
+    if (!convert(dlgProgress(), job.input, into.stagedOutput(QFileInfo(job.output).fileName()), flags))
         throw RecordedRowFailure(errPathFileAccess, QStringLiteral("Office conversion of %1 failed").arg(job.input));
-    }
 }
 
 struct OfficeRun {
@@ -79,12 +74,12 @@ void RunWithApplication(FlexGrid* grid, const OfficeRun& run, ConvFlags flags)
         ReportStartFailure(run.runName, run.startFailedId);
         return;
     }
-    RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job) {
+    RunFileRows(grid, {QString::fromLatin1(run.runName), run.summaryId}, [&](const FileRowJob& job, OutputSlot& into) {
         if (!(job.rowWord & FileRowText) && (job.rowWord & run.ownType)) {
-            OfficeDocument(office.*run.convert, job, flags);
+            OfficeDocument(office.*run.convert, job, into, flags);
             return LostCharacters();
         }
-        return TextOrCopy(job, flags);
+        return TextOrCopy(job, into, flags);
     });
     (office.*run.exit)();
 }
@@ -102,14 +97,14 @@ void ExecuteDocConv(FlexGrid* grid, ConvFlags flags)
     const bool officeStarted = wordRows && office.InitWordApp();
     if (wordRows && !officeStarted)
         ReportStartFailure("ExecuteDocConv", 1013);
-    RunFileRows(grid, {QStringLiteral("ExecuteDocConv"), 4032}, [&](const FileRowJob& job) {
+    RunFileRows(grid, {QStringLiteral("ExecuteDocConv"), 4032}, [&](const FileRowJob& job, OutputSlot& into) {
         if (!(job.rowWord & FileRowText) && (job.rowWord & FileRowWord)) {
             if (!officeStarted)
                 throw RuntimeError(errOfficeUnavailable, LoadResString(1013));
-            ConvertWordDocument(job.input, job.output, flags);
+            ConvertWordDocument(job.input, into, QFileInfo(job.output).fileName(), flags);
             return LostCharacters();
         }
-        return TextOrCopy(job, flags);
+        return TextOrCopy(job, into, flags);
     }, [&](const FileRowJob& job) {
         // Text rows and copies run several at once; Word documents go through the office on
         // this thread.

@@ -7,14 +7,12 @@
 #include "core/FileIdentity.h"
 #include "core/FileRowFlags.h"
 #include "batch/LostCharactersInRun.h"
-#include "batch/MakeDir.h"
 #include "batch/OutputConflicts.h"
 #include "batch/RunLeftovers.h"
 #include "core/BatchRunning.h"
 #include "core/Err.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "core/OutputRecord.h"
 #include "core/TezResultText.h"
 #include "core/dlgProgress.h"
 #include "core/mTezC.h"
@@ -66,25 +64,16 @@ RunInputs InputsOfRun(FlexGrid* grid)
     return inputs;
 }
 
-// The folders the rows the run handles write into.
-QStringList OutputFoldersOfRun(FlexGrid* grid)
+// Why the row may not write its output ("" when it may, with output planned): it cannot be
+// had or a file it did not write stands there, or an earlier row of the run writes the same
+// output (claimed holds their places).
+QString OutputRefusalInRun(OutputFolders& folders, const FileRowJob& job, QSet<QByteArray>& claimed,
+                           DurableOutputs::Entry& output)
 {
-    QStringList folders;
-    for (int i = 1; i < grid->Rows(); ++i)
-        if (!(grid->RowData(i) & FileRowProcessed))
-            folders << QFileInfo(grid->TextMatrix(i, 3)).path();
-    folders.removeDuplicates();
-    return folders;
-}
-
-// Why the row may not write its output ("" when it may): a file it did not write stands
-// there, or an earlier row of the run writes the same output (claimed holds their places).
-QString OutputRefusalInRun(const FileRowJob& job, QSet<QString>& claimed)
-{
-    const QString refusal = OutputReplaceRefusal(job.input, job.output);
+    const QString refusal = PlanOutput(folders, QFile::encodeName(job.input), QFile::encodeName(job.output), output);
     if (!refusal.isEmpty())
         return refusal;
-    const QString place = ResolvedPath(job.output);
+    const QByteArray place = output.folder->place() + '/' + output.name;
     if (claimed.contains(place))
         return QStringLiteral("%1 is not written: an earlier row of this run writes it").arg(job.output);
     claimed.insert(place);
@@ -92,24 +81,23 @@ QString OutputRefusalInRun(const FileRowJob& job, QSet<QString>& claimed)
 }
 
 // A row on the interface thread in its turn: the question about its input first, then its
-// route, with what the route leaves beside the output removed either way.
-LostCharacters RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route)
+// route, with the lock files the office leaves beside the input removed either way.
+LostCharacters RunRowOnInterface(const FileRowJob& row, const RowInputCheck& check, const FileRowRoute& route,
+                                 OutputSlot& into)
 {
     if (!check.question.isEmpty() && MsgBox(check.question, vbYesNo + vbQuestion + vbDefaultButton2, AppTitle()) != vbYes)
         throw RuntimeError(errPathFileAccess, check.failure);
     const bool officeRoute =
         !(row.rowWord & FileRowText) && (row.rowWord & (FileRowWord | FileRowExcel | FileRowPowerPoint));
-    const RowLeftovers leftovers = LeftoversBefore(row.input, row.output, officeRoute);
+    const RowLeftovers leftovers = LeftoversBefore(row.input, officeRoute);
     LostCharacters lost;
     try {
-        CheckOutputReplaceable(row.input, row.output);
-        EnsureOutputFolder(row.output);
-        lost = route(row);
+        lost = route(row, into);
     } catch (...) {
-        RemoveRowLeftovers(row.input, row.output, leftovers);
+        RemoveRowLeftovers(row.input, leftovers);
         throw;
     }
-    RemoveRowLeftovers(row.input, row.output, leftovers);
+    RemoveRowLeftovers(row.input, leftovers);
     return lost;
 }
 
@@ -120,18 +108,6 @@ void LogRowFailure(const QString& runName, const QString& file, const QString& r
     Err().Set(errPathFileAccess, file + QStringLiteral(": ") + reason);
     ErrorLogQuiet(runName);
     Err().Clear();
-}
-
-void EnsureOutputFolder(const QString& outputPath)
-{
-    const qsizetype slash = outputPath.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        throw RuntimeError(errPathNotFound, QStringLiteral("No output folder in %1").arg(outputPath));
-    const QString folder = slash == 0 ? QStringLiteral("/") : outputPath.left(slash);
-    if (!QFileInfo::exists(folder))
-        MakeDir(folder);
-    if (!QFileInfo(folder).isDir())
-        throw RuntimeError(errPathNotFound, QStringLiteral("Output folder %1 cannot be made").arg(folder));
 }
 
 void ShowRunSummary(int summaryId, bool charactersLost)
@@ -175,10 +151,11 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                  const FileRowPoolRoute& poolRoute)
 {
     BatchRunningScope running;
-    const OutputRecordScope record;
     LostCharactersInRun lostCharacters(setup.runName);
     DlgProgress& progress = dlgProgress();
     try {
+        StartOutputs();
+        RunPlaces places;
         progress.show();
         const int rows = grid->Rows();
         if (rows > 1)
@@ -192,13 +169,13 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
         progress.CountFiles(total);
         progress.repaint();
         RunInputs inputs = InputsOfRun(grid);
-        RemoveStaleTemporaries(OutputFoldersOfRun(grid));
         // A row whose output is its input fails without a record and stays where the view is.
         std::vector<char> oneFile(jobs.size(), 0);
-        QSet<QString> claimed;
+        QSet<QByteArray> claimed;
         InOrderItems items;
         items.count = total;
         items.inputOf = [&](int n) { return jobs[n].input; };
+        items.roomToPlan = [&] { return !places.folders.full(); };
         items.plan = [&](int n) -> ItemPlan {
             const FileRowJob& job = jobs[n];
             if (IsOneFile(job.input, job.output)) {
@@ -207,7 +184,8 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             }
             if (inputs.holds(job.output))
                 return ItemPlan::settled(QStringLiteral("the output %1 is an input of this run").arg(job.output));
-            const QString refusal = OutputRefusalInRun(job, claimed);
+            DurableOutputs::Entry output;
+            const QString refusal = OutputRefusalInRun(places.folders, job, claimed, output);
             if (!refusal.isEmpty())
                 return ItemPlan::settled(refusal);
             const RowInputCheck check = setup.inputCheck ? setup.inputCheck(job) : RowInputCheck();
@@ -215,13 +193,13 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
                 return ItemPlan::settled(check.failure);
             // A row with a question waits for its turn on this thread.
             PoolWork work = poolRoute && check.question.isEmpty() ? poolRoute(job) : PoolWork();
-            if (work && OutputFolderMadeQuietly(job.output))
-                return ItemPlan::pool(job.output, std::move(work));
-            return ItemPlan::onInterface([&, n, check] {
+            if (work)
+                return ItemPlan::pool(std::move(output), std::move(work));
+            return ItemPlan::onInterface(std::move(output), [&, n, check](OutputSlot& into) {
                 const FileRowJob& row = jobs[n];
                 grid->setRow(row.row);
                 progress.labFile->setText(row.input);
-                return RunRowOnInterface(row, check, route);
+                return RunRowOnInterface(row, check, route, into);
             });
         };
         items.finish = [&](int n, const ItemOutcome& outcome) {
@@ -232,8 +210,8 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             if (oneFile[n]) {
                 FileListMarkRowFailed(grid, i);
             } else if (outcome.succeeded()) {
-                inputs.noteWritten(job.output);
-                NoteOutputWritten(job.input, job.output);
+                if (outcome.written)
+                    inputs.noteWritten(*outcome.written);
                 lostCharacters.note(job.input, job.output, outcome.lost);
                 FileListMarkRowDone(grid, i);
                 KeepRowInView(grid, i, v);
@@ -246,7 +224,7 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
             grid->setRowData(i, grid->RowData(i) | FileRowProcessed);
             progress.FileDone();
         };
-        RunInOrder(items);
+        RunInOrder(items, places.stage);
     } catch (...) {
         ErrorLog(setup.runName);
         UnloadForm<DlgProgress>();

@@ -24,10 +24,11 @@ struct FileRowJob {
     int32_t rowWord;
 };
 
-// Converts one row's input into its output and returns the characters the output's code page
-// could not hold (recorded in the row's turn). It raises a RuntimeError whose description says
-// why when the row fails; the loop records it and goes on with the next row.
-using FileRowRoute = std::function<LostCharacters(const FileRowJob&)>;
+// Converts one row's input into its output, written into the slot the run gives it, and
+// returns the characters the output's code page could not hold (recorded in the row's turn).
+// It raises a RuntimeError whose description says why when the row fails; the loop records
+// it and goes on with the next row.
+using FileRowRoute = std::function<LostCharacters(const FileRowJob&, OutputSlot&)>;
 
 // A route's failure whose record the converter has written already: the row fails without a
 // second record.
@@ -53,8 +54,9 @@ struct FileRowRunSetup {
 };
 
 // Runs every unprocessed row through route with the progress dialog loaded and shown once.
-// A failure outside the rows is written with ErrorLog(runName) and ends the run without a
-// summary. Returns true when the loop reached its end.
+// A failure outside the rows (also outputs that cannot be recorded at all) is written with
+// ErrorLog(runName) and ends the run without a summary. Returns true when the loop reached
+// its end.
 bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRoute& route);
 
 // A row's work on a pool thread (PoolWork), or an empty one for a row that route handles on
@@ -69,10 +71,6 @@ bool RunFileRows(FlexGrid* grid, const FileRowRunSetup& setup, const FileRowRout
 
 // A row failure's record: "file: reason" under the run's name, quietly.
 void LogRowFailure(const QString& runName, const QString& file, const QString& reason);
-
-// The output folder of an output path, made with its parents when missing. Raises a
-// RuntimeError when it is not a folder afterwards.
-void EnsureOutputFolder(const QString& outputPath);
 
 // The summary box of a run (first line, CR LF, 4025; information icon; program title), with
 // 4101 on a line of its own when some files lost characters, unless the scheduler runs the

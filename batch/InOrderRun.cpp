@@ -4,6 +4,7 @@
 #include "batch/FileRowRun.h"
 #include "core/ConvertOptions.h"
 #include "core/Err.h"
+#include "core/OutputRecord.h"
 #include "core/mTezC.h"
 
 #include <QCoreApplication>
@@ -25,19 +26,20 @@
 #include <thread>
 #include <vector>
 
-ItemPlan ItemPlan::pool(const QString& output, PoolWork work)
+ItemPlan ItemPlan::pool(DurableOutputs::Entry output, PoolWork work)
 {
     ItemPlan plan;
     plan.kind = Kind::Pool;
-    plan.output = output;
+    plan.output = std::move(output);
     plan.work = std::move(work);
     return plan;
 }
 
-ItemPlan ItemPlan::onInterface(InterfaceWork run)
+ItemPlan ItemPlan::onInterface(DurableOutputs::Entry output, InterfaceWork run)
 {
     ItemPlan plan;
     plan.kind = Kind::Interface;
+    plan.output = std::move(output);
     plan.run = std::move(run);
     return plan;
 }
@@ -61,26 +63,6 @@ constexpr int kMinGroupItems = 256;
 constexpr int kGroupItems = 4096;
 constexpr qint64 kGroupWaitMs = 1000;
 
-// The library statements of the pool threads: clones of ghStmt that write their outputs as
-// new files under the temporaries' names and leave the flush to DurableOutputs. Empty when
-// the library gives no clone: then one thread converts on ghStmt.
-std::vector<int32_t> WorkerStatements(int threads)
-{
-    std::vector<int32_t> clones = ConversionClones(threads);
-    try {
-        for (std::size_t i = 0; i < clones.size(); ++i) {
-            if (_TezSetFileOutput(clones[i], TEZ_OUTPUT_NEW) != 0) {
-                clones.resize(i);
-                break;
-            }
-        }
-    } catch (const RuntimeError&) {
-        // An older library without the entry.
-        clones.clear();
-    }
-    return clones;
-}
-
 // The name a path has once the folder holding it is resolved (and, for an existing file, the
 // file it leads to), for comparing an input with the outputs being written.
 QStringList PathKeys(const QString& path)
@@ -92,6 +74,18 @@ QStringList PathKeys(const QString& path)
     if (!resolved.isEmpty())
         keys << resolved;
     return keys;
+}
+
+// The output's place, as the inputs' keys (PathKeys) name it.
+QString PlaceKey(const DurableOutputs::Entry& entry)
+{
+    const QByteArray& folder = entry.folder->place();
+    return QFile::decodeName((folder.endsWith('/') ? folder : folder + '/') + entry.name);
+}
+
+QString FailureText(const RuntimeError& e)
+{
+    return e.description().isNull() ? QStringLiteral("") : e.description();
 }
 
 struct Job {
@@ -110,6 +104,7 @@ struct Pending {
     int index = 0;
     ItemPlan::Kind kind = ItemPlan::Kind::Settled;
     InterfaceWork run;
+    DurableOutputs::Entry entry;  // Interface
     ItemOutcome outcome;          // Settled
     std::shared_ptr<Job> job;     // Pool
     std::exception_ptr fatal;     // the plan failed: raised in the item's turn
@@ -118,7 +113,7 @@ struct Pending {
 
 class Pool {
 public:
-    explicit Pool(const std::vector<int32_t>& statements)
+    Pool(const std::vector<int32_t>& statements, RunStage& stage) : m_stage(stage)
     {
         for (const int32_t statement : statements)
             m_threads.emplace_back([this, statement] { work(statement); });
@@ -209,19 +204,21 @@ private:
             std::exception_ptr fatal;
             PoolWorkDone done;
             try {
-                DurableOutputs::nameTemporary(job->entry);
-                done = job->work(statement, QFile::decodeName(job->entry.temporary));
+                OutputSlot slot(job->entry.folder->privateFd(), job->entry.temporary, m_stage, job->entry.shown);
+                done = job->work(statement, slot);
+                slot.collect();
             } catch (const RecordedRowFailure& e) {
-                failure = e.description().isNull() ? QStringLiteral("") : e.description();
+                failure = FailureText(e);
                 recorded = true;
             } catch (const RuntimeError& e) {
-                failure = e.description().isNull() ? QStringLiteral("") : e.description();
+                failure = FailureText(e);
             } catch (...) {
                 fatal = std::current_exception();
                 failure = QStringLiteral("");
             }
             const std::lock_guard hold(m_lock);
-            job->entry.newMode = done.mode;
+            if (done.mode >= 0)
+                job->entry.newMode = done.mode;
             job->lost = std::move(done.lost);
             job->failure = failure;
             job->recorded = recorded;
@@ -233,6 +230,7 @@ private:
         }
     }
 
+    RunStage& m_stage;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_done;
@@ -285,15 +283,17 @@ private:
 
 class Run {
 public:
-    explicit Run(const InOrderItems& items) : m_items(items)
+    Run(const InOrderItems& items, RunStage& stage) : m_items(items), m_stage(stage)
     {
         const int threads = std::max(1, QThread::idealThreadCount());
-        std::vector<int32_t> statements = WorkerStatements(threads);
+        // The pool threads' statements: clones of ghStmt; without clones one thread converts
+        // on ghStmt.
+        std::vector<int32_t> statements = ConversionClones(threads);
         if (statements.empty())
             statements.push_back(ghStmt);
         // Room for a second group: the threads go on with it while the first is committed.
         m_window = 2 * kGroupItems + 4 * static_cast<int>(statements.size());
-        m_pool = std::make_unique<Pool>(statements);
+        m_pool = std::make_unique<Pool>(statements, m_stage);
     }
     ~Run()
     {
@@ -301,7 +301,7 @@ public:
         // renamed any more.
         m_commit.reset();
         m_pool.reset();
-        for (const Pending& pending : m_pending)
+        for (Pending& pending : m_pending)
             if (pending.job)
                 DurableOutputs::discard(pending.job->entry);
     }
@@ -379,6 +379,8 @@ private:
                 m_pool->submit(jobs);
             if (!m_pending.empty() && (m_pending.back().kind == ItemPlan::Kind::Interface || m_pending.back().fatal))
                 return;
+            if (!m_pending.empty() && m_items.roomToPlan && !m_items.roomToPlan())
+                return;
             const int index = m_planned;
             if (!m_outputKeys.isEmpty() && m_items.inputOf) {
                 for (const QString& key : PathKeys(m_items.inputOf(index)))
@@ -391,24 +393,26 @@ private:
                 ItemPlan plan = m_items.plan(index);
                 pending.kind = plan.kind;
                 if (plan.kind == ItemPlan::Kind::Settled) {
-                    pending.outcome = {plan.failure, plan.recorded, {}};
+                    pending.outcome = {plan.failure, plan.recorded, {}, {}};
                 } else if (plan.kind == ItemPlan::Kind::Interface) {
                     pending.run = std::move(plan.run);
+                    pending.entry = std::move(plan.output);
                 } else {
                     auto job = std::make_shared<Job>();
                     job->index = index;
                     job->work = std::move(plan.work);
+                    job->entry = std::move(plan.output);
                     try {
-                        job->entry = m_outputs.reserveUnnamed(QFile::encodeName(plan.output));
+                        DurableOutputs::reserve(job->entry);
                         pending.job = job;
                         if (m_items.inputOf)
-                            pending.outputKeys = PathKeys(plan.output);
+                            pending.outputKeys = QStringList{PlaceKey(job->entry)};
                         for (const QString& key : pending.outputKeys)
                             m_outputKeys.insert(key);
                         jobs.push_back(job);
                     } catch (const RuntimeError& e) {
                         pending.kind = ItemPlan::Kind::Settled;
-                        pending.outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), false, {}};
+                        pending.outcome = {FailureText(e), false, {}, {}};
                     }
                 }
             } catch (...) {
@@ -419,16 +423,11 @@ private:
         }
     }
 
+    // An interface item writes into its slot in its turn and is put in place by itself.
     void runOnInterface(Pending& next)
     {
-        ItemOutcome outcome;
-        try {
-            outcome.lost = next.run();
-        } catch (const RecordedRowFailure& e) {
-            outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), true, {}};
-        } catch (const RuntimeError& e) {
-            outcome = {e.description().isNull() ? QStringLiteral("") : e.description(), false, {}};
-        }
+        const ItemOutcome outcome = WriteOutput(m_outputs, next.entry, m_stage, next.run);
+        logRecordFailure();
         const int index = next.index;
         m_pending.pop_front();
         ++m_finished;
@@ -466,11 +465,22 @@ private:
         m_pool->waitFor([&] { return m_commit->done(); }, 250);
     }
 
+    // Why outputs could not be recorded: logged once a run.
+    void logRecordFailure()
+    {
+        const QString why = m_outputs.takeRecordFailure();
+        if (why.isEmpty() || m_recordFailureLogged)
+            return;
+        m_recordFailureLogged = true;
+        LogRowFailure(QStringLiteral("NoteOutputWritten"), OutputRecordPath(), why);
+    }
+
     // Finishes the committed items in order.
     void finishCommitted()
     {
         const std::unique_ptr<Commit> commit = std::move(m_commit);
         commit->finish();
+        logRecordFailure();
         while (m_committing > 0) {
             Pending pending = std::move(m_pending.front());
             m_pending.pop_front();
@@ -484,9 +494,14 @@ private:
                     m_committing = 0;
                     std::rethrow_exception(pending.job->fatal);
                 }
-                pending.job->entry.temporary.clear();
-                outcome = {pending.job->failure.isNull() ? pending.job->entry.failure : pending.job->failure,
-                           pending.job->recorded, pending.job->lost};
+                DurableOutputs::Entry& entry = pending.job->entry;
+                outcome = {pending.job->failure.isNull() ? entry.failure : pending.job->failure, pending.job->recorded,
+                           {}, {}};
+                if (outcome.succeeded()) {
+                    outcome.written = entry.written;
+                    outcome.lost = std::move(pending.job->lost);
+                }
+                DurableOutputs::discard(entry);
             }
             ++m_finished;
             m_items.finish(pending.index, outcome);
@@ -498,6 +513,7 @@ private:
     }
 
     const InOrderItems& m_items;
+    RunStage& m_stage;
     DurableOutputs m_outputs;
     std::unique_ptr<Pool> m_pool;
     std::unique_ptr<Commit> m_commit;
@@ -509,14 +525,43 @@ private:
     int m_committing = 0; // the first m_committing pending items are being committed
     int m_collected = 0;  // the m_collected pending items after them wait for the disk
     int m_finished = 0;
+    bool m_recordFailureLogged = false;
 };
 
 } // namespace
 
-void RunInOrder(const InOrderItems& items)
+ItemOutcome WriteOutput(DurableOutputs& outputs, DurableOutputs::Entry& entry, RunStage& stage,
+                        const InterfaceWork& write)
+{
+    ItemOutcome outcome;
+    try {
+        DurableOutputs::reserve(entry);
+        LostCharacters lost;
+        {
+            OutputSlot slot(entry.folder->privateFd(), entry.temporary, stage, entry.shown);
+            lost = write(slot);
+            slot.collect();
+        }
+        std::vector<DurableOutputs::Entry*> one{&entry};
+        outputs.commit(one);
+        outcome.failure = entry.failure;
+        if (entry.failure.isNull()) {
+            outcome.written = entry.written;
+            outcome.lost = std::move(lost);
+        }
+    } catch (const RecordedRowFailure& e) {
+        outcome = {FailureText(e), true, {}, {}};
+    } catch (const RuntimeError& e) {
+        outcome = {FailureText(e), false, {}, {}};
+    }
+    DurableOutputs::discard(entry);
+    return outcome;
+}
+
+void RunInOrder(const InOrderItems& items, RunStage& stage)
 {
     if (items.count <= 0)
         return;
-    Run run(items);
+    Run run(items, stage);
     run.go();
 }

@@ -22,7 +22,9 @@ bool EntryExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-int ErrorNumberOf(int systemError)
+} // namespace
+
+int FolderErrorNumber(int systemError)
 {
     switch (systemError) {
     case EACCES:
@@ -33,13 +35,12 @@ int ErrorNumberOf(int systemError)
         return errDiskFull;
     case ENOENT:
     case ENOTDIR:
+    case ELOOP:
         return errPathNotFound;
     default:
         return errPathFileAccess;
     }
 }
-
-} // namespace
 
 void MakeDir(const QString& path)
 {
@@ -64,7 +65,7 @@ void MakeDir(const QString& path)
         const int systemError = errno;
         if (systemError == EEXIST && QFileInfo(step).isDir())
             continue; // made meanwhile
-        Err().Set(ErrorNumberOf(systemError),
+        Err().Set(FolderErrorNumber(systemError),
             QStringLiteral("%1: %2").arg(step, QString::fromLocal8Bit(std::strerror(systemError))));
         ErrorLog(QStringLiteral("MakeDir"));
         return;

@@ -89,9 +89,3 @@ bool RunInputs::holdsNative(const QByteArray& output) const
     return m_inputs.contains(id) && !m_written.contains(id);
 }
 
-void RunInputs::noteWrittenNative(const QByteArray& output)
-{
-    const FileState state = FileStateOf(output);
-    if (state.valid)
-        m_written.insert({state.device, state.inode});
-}

@@ -2,6 +2,8 @@
 // Where an output would write over an input: the checks of the list windows' dialogs (by
 // path, as outputs need not exist yet) and the run-time check of every output against every
 // input of a run (by file identity, so that links and hard links count).
+#include "platform/FilePlacement.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -39,8 +41,7 @@ public:
     bool holds(const QString& output) const { return holdsNative(nativeOf(output)); }
     bool holdsNative(const QByteArray& output) const;
     // Remembers a file the run has written.
-    void noteWritten(const QString& output) { noteWrittenNative(nativeOf(output)); }
-    void noteWrittenNative(const QByteArray& output);
+    void noteWritten(const file_placement::FileMark& written) { m_written.insert({written.device, written.inode}); }
 
 private:
     static QByteArray nativeOf(const QString& path);

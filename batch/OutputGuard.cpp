@@ -1,56 +1,50 @@
 #include "batch/OutputGuard.h"
 
+#include "batch/RunLeftovers.h"
 #include "core/CheckedFileWrite.h"
 #include "core/Err.h"
 #include "core/OutputRecord.h"
 
-#include <QDir>
-#include <QFile>
+#include <QList>
 
-#include <cstdlib>
-
-namespace {
-
-// The path with its longest existing part resolved by the system; the rest appended as
-// written.
-QByteArray ResolvedNative(const QByteArray& path)
+void StartOutputs()
 {
-    QByteArray existing = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
-    QByteArray rest;
-    for (;;) {
-        if (char* resolved = ::realpath(existing.constData(), nullptr)) {
-            QByteArray result(resolved);
-            std::free(resolved);
-            if (rest.isEmpty())
-                return result;
-            return (result.endsWith('/') ? result : result + '/') + rest;
-        }
-        while (existing.size() > 1 && existing.endsWith('/'))
-            existing.chop(1);
-        const qsizetype slash = existing.lastIndexOf('/');
-        rest = existing.mid(slash + 1) + (rest.isEmpty() ? QByteArray() : '/' + rest);
-        existing = slash <= 0 ? QByteArray("/") : existing.left(slash);
+    const QString refusal = OutputRecordRefusal();
+    if (!refusal.isEmpty())
+        throw RuntimeError(errPathFileAccess, refusal + QStringLiteral("; no output is written"));
+    RemoveStaleTemporaries();
+}
+
+QString PlanOutput(OutputFolders& folders, const QByteArray& input, const QByteArray& output, DurableOutputs::Entry& entry)
+{
+    const QString shown = ShownPath(output);
+    if (output.split('/').contains(".."))
+        return QStringLiteral("%1 is not written: its path goes up a folder (\"..\")").arg(shown);
+    const qsizetype slash = output.lastIndexOf('/');
+    if (slash < 0 || slash == output.size() - 1)
+        return QStringLiteral("No output folder in %1").arg(shown);
+    try {
+        return PlanOutputAt(folders.open(slash == 0 ? QByteArray("/") : output.left(slash)), output.mid(slash + 1), input,
+                            shown, entry);
+    } catch (const RuntimeError& e) {
+        return QStringLiteral("%1 is not written: %2").arg(shown, e.description());
     }
 }
 
-} // namespace
-
-void CheckOutputReplaceable(const QString& input, const QString& output)
+QString PlanOutputAt(const std::shared_ptr<OutputFolder>& folder, const QByteArray& name, const QByteArray& input,
+                     const QString& shown, DurableOutputs::Entry& entry)
 {
-    const QString refusal = OutputReplaceRefusal(input, output);
-    if (!refusal.isEmpty())
-        throw RuntimeError(errPathFileAccess, refusal);
-}
-
-QString TreeFolderRefusal(const QByteArray& folder, const QByteArray& root)
-{
-    const QByteArray resolvedRoot = ResolvedNative(root);
-    const QByteArray resolved = ResolvedNative(folder);
-    const QByteArray prefix = resolvedRoot.endsWith('/') ? resolvedRoot : resolvedRoot + '/';
-    if (resolved == resolvedRoot || resolved.startsWith(prefix))
-        return QString();
-    return QStringLiteral("a symbolic link leads its folder %1 out of the output folder %2 (to %3)")
-        .arg(ShownPath(folder), ShownPath(root), ShownPath(resolved));
+    if (folder->isProgramFolder())
+        return ProgramFolderRefusal(shown);
+    OutputCheck check = CheckOutputAt(input, folder->fd(), folder->place(), name, shown);
+    if (!check.refusal.isEmpty())
+        return check.refusal;
+    entry.folder = folder;
+    entry.name = name;
+    entry.shown = shown;
+    entry.input = input;
+    entry.replaces = check.replaces;
+    return QString();
 }
 
 QString TreeOutputRefusal(const QString& output, const QString& why)

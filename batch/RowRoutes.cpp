@@ -13,49 +13,53 @@
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
-LostCharacters ConvertTextFile(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
+namespace {
+
+// The library's whole-file conversion into the slot with the options given (TEZ_FILE_).
+PoolWork LibraryFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag,
+                         int32_t options)
 {
-    int32_t rc = 0;
-    LostCharacters lost;
-    RunOnWorker([&] {
-        rc = ConvertFileByFlags(input, output, flags, tag);
-        if (rc == 0)
-            lost = LostCharactersOf(ghStmt);
-    });
-    CheckLibraryResult(rc, ghStmt, input, output);
-    return lost;
+    return [=](int32_t hStmt, OutputSlot& into) {
+        const int32_t rc = _TezFileConversionAt(hStmt, ToSystemCodePage(input).constData(), into.folder(),
+                                                into.name().constData(), type, option, flag, options);
+        CheckLibraryResult(rc, hStmt, input, output);
+        return PoolWorkDone{-1, LostCharactersOf(hStmt)};
+    };
 }
 
-LostCharacters ConvertFileTyped(const QString& input, const QString& output, int32_t type, int32_t option,
-                                int32_t flag)
+} // namespace
+
+LostCharacters RunWorkOnWorker(const PoolWork& work, OutputSlot& into)
 {
-    const QByteArray in = ToSystemCodePage(input);
-    const QByteArray out = ToSystemCodePage(output);
-    int32_t rc = 0;
-    LostCharacters lost;
-    RunOnWorker([&] {
-        rc = _TezFileConversionEx(ghStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET);
-        if (rc == 0)
-            lost = LostCharactersOf(ghStmt);
-    });
-    CheckLibraryResult(rc, ghStmt, input, output);
-    return lost;
+    PoolWorkDone done;
+    RunOnWorker([&] { done = work(ghStmt, into); });
+    return done.lost;
 }
 
-void CopyUnchanged(const QString& input, const QString& output)
+LostCharacters ConvertTextFile(const QString& input, const QString& output, OutputSlot& into, ConvFlags flags,
+                               int32_t tag)
 {
-    RunOnWorker([&] { CopyFileWhole(input, output); });
+    return RunWorkOnWorker(TextFileWork(input, output, flags, tag), into);
 }
 
-void ConvertWordDocument(const QString& input, const QString& output, ConvFlags flags)
+LostCharacters ConvertFileTyped(const QString& input, const QString& output, OutputSlot& into, int32_t type,
+                                int32_t option, int32_t flag)
 {
-    // ConvertDOC loads the input once, converts it inside the document and stores it once over
-    // the output (through a temporary file beside it, so a failure leaves no partial output);
-    // it records its own failure.
-    if (!Office().ConvertDOC(dlgProgress(), input, output, flags)) {
+    return RunWorkOnWorker(TypedFileWork(input, output, type, option, flag), into);
+}
+
+void CopyUnchanged(const QString& input, OutputSlot& into)
+{
+    RunWorkOnWorker(CopyWork(input), into);
+}
+
+void ConvertWordDocument(const QString& input, OutputSlot& into, const QString& outputName, ConvFlags flags)
+{
+    // ConvertDOC loads the input once, converts it inside the document and stores it once
+    // into the stage; it records its own failure.
+    if (!Office().ConvertDOC(dlgProgress(), input, into.stagedOutput(outputName), flags)) {
         WriteLog(QStringLiteral("..Document ConvertError"));
         throw RecordedRowFailure(errPathFileAccess, QStringLiteral("Document conversion of %1 failed").arg(input));
     }
@@ -64,22 +68,14 @@ void ConvertWordDocument(const QString& input, const QString& output, ConvFlags 
 
 PoolWork TextFileWork(const QString& input, const QString& output, ConvFlags flags, int32_t tag)
 {
-    return [=](int32_t hStmt, const QString& into) {
-        CheckLibraryResult(ConvertFileByFlagsOn(hStmt, input, into, flags, tag), hStmt, input, output);
-        return PoolWorkDone{-1, LostCharactersOf(hStmt)};
-    };
+    // A UTF-8 input stays UTF-8 here.
+    const FileConversionCodes codes = FileConversionCodesOf(flags);
+    return LibraryFileWork(input, output, codes.type, codes.phraseMode, tag, 0);
 }
 
 PoolWork TypedFileWork(const QString& input, const QString& output, int32_t type, int32_t option, int32_t flag)
 {
-    return [=](int32_t hStmt, const QString& into) {
-        const QByteArray in = ToSystemCodePage(input);
-        const QByteArray out = ToSystemCodePage(into);
-        CheckLibraryResult(
-            _TezFileConversionEx(hStmt, in.constData(), out.constData(), type, option, flag, TEZ_FILE_UTF8_TO_TARGET),
-            hStmt, input, output);
-        return PoolWorkDone{-1, LostCharactersOf(hStmt)};
-    };
+    return LibraryFileWork(input, output, type, option, flag, TEZ_FILE_UTF8_TO_TARGET);
 }
 
 PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
@@ -93,21 +89,7 @@ PoolWork TextOrCopyRowWork(const FileRowJob& job, ConvFlags flags)
 
 PoolWork CopyWork(const QString& input)
 {
-    return [=](int32_t, const QString& into) {
-        return PoolWorkDone{CopyFileWhole(input, into, CheckedFileWrite::Flush::NewName), {}};
+    return [=](int32_t, OutputSlot& into) {
+        return PoolWorkDone{CopyNativeFileInto(QFile::encodeName(input), into.folder(), into.name()), {}};
     };
-}
-
-bool OutputFolderMadeQuietly(const QString& output)
-{
-    return FolderMadeQuietly(QFileInfo(output).path());
-}
-
-bool FolderMadeQuietly(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return true;
-    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
-        return false;
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
 }

@@ -1,76 +1,119 @@
 #include "batch/RunLeftovers.h"
 
 #include "core/CheckedFileWrite.h"
+#include "core/Err.h"
 #include "core/OfficeLeftoverNames.h"
-#include "platform/FolderListing.h"
+#include "core/RecordFile.h"
+#include "platform/FilePlacement.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <algorithm>
-
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The intermediate names of the routes beside an output (IntermediateFile).
-const char* const kIntermediateSuffixes[] = {"tmp"};
+const QByteArray kHeader("tezdesk temporaries 1\n");
 
-bool IsRegularFile(const QByteArray& native)
+// The running process as the record names it: the boot, the process number and its start
+// time, so that a number taken again by another process after a reboot or an exit does not
+// count as the same run.
+QByteArray ProcessRun(const QByteArray& pid)
+{
+    QByteArray boot;
+    QFile bootId(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (bootId.open(QIODevice::ReadOnly))
+        boot = bootId.readAll().trimmed();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // The start time is the 20th field after the name (which may hold spaces and ")").
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return QByteArray();
+    return boot + ' ' + pid + ' ' + fields.at(19);
+}
+
+const QByteArray& OwnRun()
+{
+    static const QByteArray run = ProcessRun(QByteArray::number(::getpid()));
+    return run;
+}
+
+// One line of the record: run, device, inode, percent-encoded path.
+struct Line {
+    QByteArray run;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    QByteArray path;
+    QByteArray text;
+};
+
+QList<Line> ReadLines(QByteArray& bytes)
+{
+    const QString why = ReadRecordFile(QFile::encodeName(TemporariesRecordPath()), bytes);
+    if (!why.isEmpty())
+        throw RuntimeError(errPathFileAccess, why);
+    QList<Line> lines;
+    for (const QByteArray& text : bytes.mid(bytes.startsWith(kHeader) ? kHeader.size() : bytes.size()).split('\n')) {
+        const QList<QByteArray> fields = text.split('\t');
+        if (fields.size() != 4)
+            continue;
+        lines.append({fields[0], fields[1].toULongLong(), fields[2].toULongLong(),
+                      QByteArray::fromPercentEncoding(fields[3]), text});
+    }
+    return lines;
+}
+
+void WriteLines(const QList<Line>& lines)
+{
+    QByteArray bytes = kHeader;
+    for (const Line& line : lines)
+        bytes += line.text + '\n';
+    CheckedFileWrite file(QFile::encodeName(TemporariesRecordPath()), 0600);
+    file.write(bytes);
+    file.commit();
+}
+
+// Whether the run that made a line's folder still runs.
+bool Running(const Line& line)
+{
+    const QList<QByteArray> parts = line.run.split(' ');
+    return parts.size() == 3 && ProcessRun(parts[1]) == line.run;
+}
+
+// Removes a killed run's folder when it still is the folder recorded and this user's.
+void RemoveFolder(const Line& line)
 {
     struct stat st {};
-    return ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::lstat(line.path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        static_cast<unsigned long long>(st.st_dev) != line.device || static_cast<unsigned long long>(st.st_ino) != line.inode)
+        return;
+    const qsizetype slash = line.path.lastIndexOf('/');
+    const QByteArray parent = slash <= 0 ? QByteArray("/") : line.path.left(slash);
+    const int folder = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    struct stat again {};
+    const QByteArray name = line.path.mid(slash + 1);
+    if (::fstatat(folder, name.constData(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_dev == st.st_dev &&
+        again.st_ino == st.st_ino)
+        file_placement::removeFolderTree(folder, name.constData());
+    ::close(folder);
 }
 
-void RemoveFile(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (IsRegularFile(native))
-        ::unlink(native.constData());
-}
-
-// The store temporary of the office layer: "." name "." six letters or digits ".tmp".
-bool IsOfficeStoreTemporary(const QByteArray& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.tmp$"));
-    return pattern.match(QString::fromLatin1(name)).hasMatch();
-}
-
-// The office's temporary-name patterns, compiled once for as long as the list stays the same
-// (compiling them for each name of a folder cost more than the rest of a row's checks).
-bool IsOfficeTemporary(const QString& name)
-{
-    thread_local QStringList compiledFrom;
-    thread_local QList<QRegularExpression> compiled;
-    const QStringList& patterns = OfficeTemporaryPatterns();
-    if (patterns != compiledFrom) {
-        compiled.clear();
-        for (const QString& pattern : patterns)
-            compiled.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)));
-        compiledFrom = patterns;
-    }
-    return std::any_of(compiled.cbegin(), compiled.cend(),
-                       [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
-}
-
-// The exact names a row may leave: the intermediates beside its output and the lock files
-// beside its input, its output and those intermediates.
-QStringList ExactLeftovers(const QString& input, const QString& output)
+// The office's lock files beside the input.
+QStringList LockNames(const QString& input)
 {
     QStringList names;
-    QStringList documents{input, output};
-    for (const char* suffix : kIntermediateSuffixes) {
-        names << output + QLatin1String(suffix);
-        documents << output + QLatin1String(suffix);
-    }
-    for (const QString& document : documents) {
-        const QFileInfo info(document);
-        for (const QString& lock : OfficeLockNames())
-            names << QDir(info.path()).filePath(lock.arg(info.fileName()));
-    }
+    const QFileInfo info(input);
+    for (const QString& lock : OfficeLockNames())
+        names << QDir(info.path()).filePath(lock.arg(info.fileName()));
     return names;
 }
 
@@ -80,62 +123,81 @@ bool EntryExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-}  // namespace
+} // namespace
 
-RowLeftovers LeftoversBefore(const QString& input, const QString& output, bool officeRoute)
+QString TemporariesRecordPath()
+{
+    return PathJoin(ProgramFolder(), QStringLiteral("Temporaries.lst"));
+}
+
+RunTemporaries::~RunTemporaries()
+{
+    if (m_removed.isEmpty())
+        return;
+    try {
+        QByteArray bytes;
+        QList<Line> lines = ReadLines(bytes);
+        lines.removeIf([&](const Line& line) { return line.run == OwnRun() && m_removed.contains(line.path); });
+        WriteLines(lines);
+    } catch (const RuntimeError&) {
+        // The lines stay; they name folders that are gone, which the next run passes over.
+    }
+}
+
+void RunTemporaries::add(const QByteArray& path, unsigned long long device, unsigned long long inode)
+{
+    const QByteArray line = OwnRun() + '\t' + QByteArray::number(device) + '\t' + QByteArray::number(inode) + '\t' +
+                            path.toPercentEncoding("/") + '\n';
+    const QString why = AppendRecordFile(QFile::encodeName(TemporariesRecordPath()), kHeader, line, false);
+    if (!why.isEmpty())
+        throw RuntimeError(errPathFileAccess, why);
+}
+
+void RunTemporaries::removed(const QByteArray& path)
+{
+    const std::lock_guard hold(m_lock);
+    m_removed.append(path);
+}
+
+void RemoveStaleTemporaries()
+{
+    QByteArray bytes;
+    const QList<Line> lines = ReadLines(bytes);
+    if (lines.isEmpty())
+        return;
+    QList<Line> kept;
+    for (const Line& line : lines) {
+        if (Running(line))
+            kept.append(line);
+        else
+            RemoveFolder(line);
+    }
+    if (kept.size() != lines.size())
+        WriteLines(kept);
+}
+
+RowLeftovers LeftoversBefore(const QString& input, bool officeRoute)
 {
     RowLeftovers leftovers;
     if (!officeRoute)
         return leftovers;
     leftovers.watched = true;
-    for (const QString& path : ExactLeftovers(input, output))
+    for (const QString& path : LockNames(input))
         if (EntryExists(path))
             leftovers.before.insert(path);
-    const QString folder = QFileInfo(output).path();
-    std::vector<FolderEntry> entries;
-    int error = 0;
-    ListFolder(folder, entries, error);
-    for (const FolderEntry& entry : entries)
-        if (entry.decodable && (IsOfficeTemporary(entry.name) || IsOwnTemporaryName(entry.rawName)))
-            leftovers.before.insert(QDir(folder).filePath(entry.name));
     return leftovers;
 }
 
-void RemoveRowLeftovers(const QString& input, const QString& output, const RowLeftovers& before)
+void RemoveRowLeftovers(const QString& input, const RowLeftovers& before)
 {
     if (!before.watched)
         return;
-    for (const QString& path : ExactLeftovers(input, output))
-        if (!before.before.contains(path))
-            RemoveFile(path);
-    {
-        const QString folder = QFileInfo(output).path();
-        std::vector<FolderEntry> entries;
-        int error = 0;
-        ListFolder(folder, entries, error);
-        for (const FolderEntry& entry : entries) {
-            if (!entry.decodable || !(IsOfficeTemporary(entry.name) || IsOwnTemporaryName(entry.rawName) ||
-                                      IsOfficeStoreTemporary(entry.rawName)))
-                continue;
-            const QString path = QDir(folder).filePath(entry.name);
-            if (!before.before.contains(path))
-                RemoveFile(path);
-        }
-    }
-}
-
-void RemoveStaleTemporaries(const QStringList& folders)
-{
-    for (const QString& folder : folders) {
-        std::vector<FolderEntry> entries;
-        int error = 0;
-        if (!ListFolder(folder, entries, error) && entries.empty())
+    for (const QString& path : LockNames(input)) {
+        if (before.before.contains(path))
             continue;
-        const QByteArray native = QFile::encodeName(folder);
-        for (const FolderEntry& entry : entries)
-            if (entry.kind == FolderEntry::Kind::File &&
-                (IsOwnTemporaryName(entry.rawName) || IsOfficeStoreTemporary(entry.rawName)))
-                if (IsRegularFile(native + '/' + entry.rawName))
-                    ::unlink((native + '/' + entry.rawName).constData());
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(native.constData());
     }
 }

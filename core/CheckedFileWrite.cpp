@@ -1,6 +1,7 @@
 #include "core/CheckedFileWrite.h"
 
 #include "core/Err.h"
+#include "platform/FilePlacement.h"
 #include "platform/ReplaceFile.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@
 namespace {
 
 const QByteArray kTemporaryPrefix = ".tezc-";
-constexpr int kTemporaryRandom = 6; // the XXXXXX of mkstemp
+constexpr int kTemporaryRandom = 6; // the random letters or digits after the prefix
 
 QByteArray FolderOf(const QByteArray& path)
 {
@@ -47,21 +48,13 @@ bool IsOwnTemporaryName(const QByteArray& name)
     return true;
 }
 
-CheckedFileWrite::CheckedFileWrite(const QByteArray& nativeTarget, int mode, Flush flush)
-    : m_target(nativeTarget), m_mode(mode), m_flush(flush)
+CheckedFileWrite::CheckedFileWrite(const QByteArray& nativeTarget, int mode) : m_target(nativeTarget), m_mode(mode)
 {
-    if (m_flush == Flush::NewName) {
-        m_temporary = m_target;
-        m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    } else {
-        m_temporary = FolderOf(m_target) + '/' + kTemporaryPrefix + QByteArray(kTemporaryRandom, 'X');
-        m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
-    }
-    if (m_fd < 0) {
-        const int error = errno;
-        m_temporary.clear();
-        fail(error);
-    }
+    std::string temporary;
+    m_fd = file_placement::createTemporary(AT_FDCWD, (FolderOf(m_target) + '/' + kTemporaryPrefix).toStdString(), temporary);
+    if (m_fd < 0)
+        fail(-m_fd);
+    m_temporary = QByteArray::fromStdString(temporary);
 }
 
 CheckedFileWrite::~CheckedFileWrite()
@@ -104,18 +97,7 @@ void CheckedFileWrite::commit()
 {
     const int fd = m_fd;
     m_fd = -1;
-    if (m_flush == Flush::NewName) {
-        // The caller's own new name: its mode now, the rest when the caller moves it into place.
-        if (::fchmod(fd, NewFileModeLessUmask(m_mode)) != 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(error);
-        }
-        if (::close(fd) != 0)
-            fail(errno);
-    } else if (const int error = ReplaceFile(m_temporary, m_target, NewFileModeLessUmask(m_mode),
-                                             ReplaceFlush::BeforeRename, fd)) {
+    if (const int error = ReplaceFile(m_temporary, m_target, NewFileModeLessUmask(m_mode), ReplaceFlush::BeforeRename, fd))
         fail(error);
-    }
     m_temporary.clear();
 }

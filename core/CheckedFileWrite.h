@@ -10,14 +10,10 @@
 
 class CheckedFileWrite {
 public:
-    // BeforeRename: the data reaches the disk before the rename. NewName: the target is a
-    // name no file has (the caller's own temporary), written in place and not flushed: the
-    // caller makes it durable and moves it into place (DurableOutputs).
-    enum class Flush { BeforeRename, NewName };
     // The file gets mode when it is new (-1: 0666 less the umask, as a new file of cp);
     // a file it replaces keeps its own mode and owner. Throws RuntimeError when the temporary
     // cannot be made (errDiskFull when the disk is full).
-    explicit CheckedFileWrite(const QByteArray& nativeTarget, int mode = -1, Flush flush = Flush::BeforeRename);
+    explicit CheckedFileWrite(const QByteArray& nativeTarget, int mode = -1);
     ~CheckedFileWrite();
     CheckedFileWrite(const CheckedFileWrite&) = delete;
     CheckedFileWrite& operator=(const CheckedFileWrite&) = delete;
@@ -36,7 +32,6 @@ private:
     QByteArray m_temporary;
     int m_fd = -1;
     int m_mode = -1;
-    Flush m_flush = Flush::BeforeRename;
 };
 
 // The name of the temporaries CheckedFileWrite (and the conversion library) make.

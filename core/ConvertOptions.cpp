@@ -248,11 +248,16 @@ int32_t ConvertFileByFlags(const QString& inputPath, const QString& outputPath, 
     return ConvertFileByFlagsOn(ghStmt, inputPath, outputPath, flags, flag);
 }
 
+FileConversionCodes FileConversionCodesOf(ConvFlags flags)
+{
+    return {flags.bB52GB ? (flags.bCode ? 0 : 1) : (flags.bCode ? 3 : 2),
+            flags.bCode ? (flags.bPhrase ? 1 : 0) : (flags.bL2R ? 3 : 2)};
+}
+
 int32_t ConvertFileByFlagsOn(int32_t hStmt, const QString& inputPath, const QString& outputPath, ConvFlags flags,
                              int32_t flag)
 {
-    const int32_t type = flags.bB52GB ? (flags.bCode ? 0 : 1) : (flags.bCode ? 3 : 2);
-    const int32_t phraseMode = flags.bCode ? (flags.bPhrase ? 1 : 0) : (flags.bL2R ? 3 : 2);
+    const FileConversionCodes codes = FileConversionCodesOf(flags);
     return _TezFileConversion(hStmt, ToSystemCodePage(inputPath).constData(), ToSystemCodePage(outputPath).constData(),
-                       type, phraseMode, flag);
+                              codes.type, codes.phraseMode, flag);
 }

@@ -46,6 +46,14 @@ int ConvertUStringsOn(int32_t hStmt, data::TextBatch& texts, int convType, int c
 // library gives no more.
 std::vector<int32_t> ConversionClones(int count);
 
+// The library's file conversion type (FileConvType) and vocabulary mode (PhraseMode) for
+// the four flags.
+struct FileConversionCodes {
+    int32_t type;
+    int32_t phraseMode;
+};
+FileConversionCodes FileConversionCodesOf(ConvFlags flags);
+
 // Converts one whole text or HTML file; flag (-1 or 0) asks for an HTML charset tag.
 // Returns the library's result: 0 when the output was written.
 int32_t ConvertFileByFlags(const QString& inputPath, const QString& outputPath, ConvFlags flags, int32_t flag);

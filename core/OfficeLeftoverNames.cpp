@@ -5,9 +5,3 @@ QStringList& OfficeLockNames()
     static QStringList names{QStringLiteral(".~lock.%1#")};
     return names;
 }
-
-QStringList& OfficeTemporaryPatterns()
-{
-    static QStringList patterns{QStringLiteral("lu*.tmp")};
-    return patterns;
-}

@@ -1,9 +1,8 @@
 #pragma once
-// The names the office leaves beside a document it opened or stored, when it is killed:
-// lock-file names with %1 for the document's name, and wildcard patterns of its own
-// temporaries. A run removes those that appeared during a row when the row ends. The
-// office layer adds its own names to these lists.
+// The names of the lock files the office leaves beside a document it opened, when it is
+// killed, with %1 for the document's name. A run removes those that appeared beside an
+// office row's input during the row when the row ends (what the office stores goes into the
+// run's own stage). The office layer adds its own names to the list.
 #include <QStringList>
 
 QStringList& OfficeLockNames();
-QStringList& OfficeTemporaryPatterns();

@@ -4,16 +4,18 @@
 #include "core/Err.h"
 #include "core/FileIdentity.h"
 #include "core/Log.h"
+#include "core/RecordFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QList>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -21,28 +23,16 @@
 
 namespace {
 
+using file_placement::FileMark;
+
 const QByteArray kHeader("tezdesk outputs 1\n");
 const QString kRecordName = QStringLiteral("Outputs.lst");
-// Records waiting in memory beyond this many bytes go to the file at once.
-constexpr qsizetype kPendingLimit = 64 * 1024;
+// The files a row keeps recorded: the last one put in place, and those recorded after it by
+// runs killed before they put theirs in place.
+constexpr qsizetype kMarksPerRow = 4;
 // A file with this many more lines than entries (rows written again and again) is written
 // anew, without the lines that no longer count.
 constexpr qsizetype kSpareLines = 1000;
-
-struct Written {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Written&) const = default;
-};
-
-Written WrittenOf(const struct stat& st)
-{
-    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-            static_cast<long long>(st.st_size),
-            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
 
 // The place a path names: its folder as the system resolves it (links, "." and ".."
 // followed), then its last name; a folder that does not resolve leaves the path as it is.
@@ -74,22 +64,15 @@ bool GoesUp(const QByteArray& path)
     return std::any_of(parts.begin(), parts.end(), [](const QByteArray& part) { return part == ".."; });
 }
 
-QByteArray RecordLine(const QByteArray& inputPlace, const QByteArray& outputPlace, const Written& w)
+QByteArray RecordLine(const QByteArray& inputPlace, const QByteArray& outputPlace, const FileMark& w)
 {
     return QByteArray::number(w.device) + ' ' + QByteArray::number(w.inode) + ' ' + QByteArray::number(w.size) + ' ' +
-           QByteArray::number(w.mtimeNs) + '\t' + inputPlace.toPercentEncoding("/") + '\t' +
+           QByteArray::number(static_cast<qlonglong>(w.mtimeNs)) + '\t' + inputPlace.toPercentEncoding("/") + '\t' +
            outputPlace.toPercentEncoding("/") + '\n';
 }
 
-void LogRecordFailure(const QString& what)
-{
-    Err().Set(errPathFileAccess, what);
-    ErrorLogQuiet(QStringLiteral("NoteOutputWritten"));
-    Err().Clear();
-}
-
-// The record as the program holds it: the file's entries (the last line of a row wins) and
-// the lines not written to it yet.
+// The record as the program holds it: the file's entries, read again when the file changed
+// (another process of the program, or a hand, wrote it).
 class Record {
 public:
     static Record& instance()
@@ -99,74 +82,72 @@ public:
     }
 
     std::mutex lock;
-    int scopes = 0;
 
-    // Reads the file when it is not the one read last, or changed since (by another process
-    // of the program, or by hand).
     void load()
     {
         const QByteArray path = QFile::encodeName(OutputRecordPath());
         const FileState state = FileStateOf(path);
         if (path == m_path && (state == m_state || (!state.valid && !m_state.valid)))
             return;
-        if (path != m_path && !m_pending.isEmpty())
-            flush(); // what waits belongs to the folder it was written for
         m_path = path;
         m_entries.clear();
         m_lines = 0;
         QByteArray bytes;
-        if (const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
-            char buffer[65536];
-            ssize_t n = 0;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-                bytes.append(buffer, n);
-            ::close(fd);
-        }
+        m_refusal = ReadRecordFile(path, bytes);
         m_state = FileStateOf(path);
-        // A file that is no record is written anew from what is kept in memory.
+        // A file that is no record is written anew from what is kept.
         const bool record = bytes.startsWith(kHeader);
-        const QByteArray lines = (record ? bytes.mid(kHeader.size()) : QByteArray()) + m_pending;
-        // The lines not written yet count after the file's.
-        for (const QByteArray& line : lines.split('\n')) {
+        for (const QByteArray& line : (record ? bytes.mid(kHeader.size()) : QByteArray()).split('\n')) {
             if (line.isEmpty())
                 continue;
             ++m_lines;
             takeLine(line);
         }
-        m_stale = (!bytes.isEmpty() && !record) || m_lines > 2 * m_entries.size() + kSpareLines;
+        m_stale = !bytes.isEmpty() && !record;
     }
 
-    const Written* find(const QByteArray& key) const
+    // Why the record cannot be read or written ("" when it can).
+    const QString& refusal() const { return m_refusal; }
+
+    // Whether mark is one of the files recorded for the key; false with none recorded.
+    bool vouches(const QByteArray& key, const FileMark& mark, bool& any) const
     {
         const auto it = m_entries.constFind(key);
-        return it == m_entries.constEnd() ? nullptr : &it.value();
+        any = it != m_entries.constEnd();
+        return any && it->contains(mark);
     }
 
-    void note(const QByteArray& inputPlace, const QByteArray& outputPlace, const Written& written)
+    QString add(const std::vector<OutputRecordLine>& lines, bool sync)
     {
-        m_entries.insert(KeyOf(inputPlace, outputPlace), written);
-        m_pending += RecordLine(inputPlace, outputPlace, written);
-        ++m_lines;
-        m_stale = m_stale || m_lines > 2 * m_entries.size() + kSpareLines;
-        if (scopes == 0 || m_pending.size() > kPendingLimit)
-            flush();
-    }
-
-    // Writes what waits: appended to the file, or the whole record anew when the file holds
-    // many lines that no longer count (or is no record).
-    void flush()
-    {
-        if (m_pending.isEmpty() && !m_stale)
-            return;
-        const bool written = m_stale ? rewrite() : append();
-        if (!written)
-            LogRecordFailure(QStringLiteral("The record of the outputs written cannot be saved: %1 (%2)")
-                                 .arg(ShownPath(m_path), QString::fromLocal8Bit(std::strerror(errno))));
-        m_pending.clear();
+        if (!m_refusal.isEmpty())
+            return m_refusal;
+        // A record grown long (rows written again and again) is written anew first, without
+        // the lines that no longer count.
+        QString why;
+        if (m_stale || m_lines > 2 * m_entries.size() + kSpareLines)
+            why = rewrite();
+        QByteArray bytes;
+        for (const OutputRecordLine& line : lines) {
+            const QByteArray inputPlace = PlaceOf(line.input);
+            bytes += RecordLine(inputPlace, line.outputPlace, line.written);
+            takeMark(KeyOf(inputPlace, line.outputPlace), line.written);
+            ++m_lines;
+        }
+        const QString appended = AppendRecordFile(m_path, kHeader, bytes, sync);
         m_state = FileStateOf(m_path);
+        return appended.isEmpty() ? why : appended;
     }
 
 private:
+    void takeMark(const QByteArray& key, const FileMark& mark)
+    {
+        QList<FileMark>& marks = m_entries[key];
+        marks.removeAll(mark);
+        marks.append(mark);
+        if (marks.size() > kMarksPerRow)
+            marks.removeFirst();
+    }
+
     void takeLine(const QByteArray& line)
     {
         const QList<QByteArray> fields = line.split('\t');
@@ -174,72 +155,100 @@ private:
         if (fields.size() != 3 || numbers.size() != 4)
             return;
         bool ok[4] = {};
-        const Written written{numbers[0].toULongLong(&ok[0]), numbers[1].toULongLong(&ok[1]),
-                              numbers[2].toLongLong(&ok[2]), numbers[3].toLongLong(&ok[3])};
+        const FileMark written{numbers[0].toULongLong(&ok[0]), numbers[1].toULongLong(&ok[1]),
+                               numbers[2].toULongLong(&ok[2]), numbers[3].toLongLong(&ok[3])};
         if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok))
             return;
-        m_entries.insert(KeyOf(QByteArray::fromPercentEncoding(fields[1]), QByteArray::fromPercentEncoding(fields[2])),
-                         written);
+        takeMark(KeyOf(QByteArray::fromPercentEncoding(fields[1]), QByteArray::fromPercentEncoding(fields[2])), written);
     }
 
-    bool append()
-    {
-        const int fd = ::open(m_path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
-            return false;
-        // A new file starts with the header; a line cut short (the program stopped while it
-        // wrote) is ended, so that it costs only itself.
-        struct stat st {};
-        char last = '\n';
-        if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
-            last = '\n';
-        const QByteArray bytes = st.st_size == 0 ? kHeader + m_pending : last == '\n' ? m_pending : '\n' + m_pending;
-        bool good = true;
-        for (qsizetype done = 0; good && done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            good = n > 0 || (n < 0 && errno == EINTR);
-            done += std::max<ssize_t>(n, 0);
-        }
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return good;
-    }
-
-    // The entries whose file still stands as it was written, the whole file at once.
-    bool rewrite()
+    // The whole record anew: for each row the file that still stands as it was written, and
+    // the files recorded after it (by a run killed before it put them in place).
+    QString rewrite()
     {
         QByteArray bytes = kHeader;
         qsizetype kept = 0;
-        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
             const qsizetype zero = it.key().indexOf('\0');
             const QByteArray input = it.key().left(zero);
             const QByteArray output = it.key().mid(zero + 1);
             struct stat st {};
-            if (::lstat(output.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !(WrittenOf(st) == it.value()))
+            const bool stands = ::lstat(output.constData(), &st) == 0 && S_ISREG(st.st_mode);
+            const qsizetype standing = stands ? it->indexOf(file_placement::markOf(st)) : -1;
+            if (standing < 0) {
+                it = m_entries.erase(it);
                 continue;
-            bytes += RecordLine(input, output, it.value());
-            ++kept;
+            }
+            it->remove(0, standing);
+            for (const FileMark& mark : *it)
+                bytes += RecordLine(input, output, mark);
+            kept += it->size();
+            ++it;
         }
         try {
             CheckedFileWrite file(m_path, 0600);
             file.write(bytes);
             file.commit();
-        } catch (const RuntimeError&) {
-            return false;
+        } catch (const RuntimeError& e) {
+            return e.description();
         }
         m_lines = kept;
         m_stale = false;
-        return true;
+        return QString();
     }
 
     QByteArray m_path;
     FileState m_state;
-    QHash<QByteArray, Written> m_entries;
-    QByteArray m_pending;
+    QString m_refusal;
+    QHash<QByteArray, QList<FileMark>> m_entries;
     qsizetype m_lines = 0;
     bool m_stale = false;
 };
+
+QString NotReplaced(const QString& shown, const QString& why)
+{
+    return QStringLiteral("%1 is not replaced: %2; move it away or choose another output").arg(shown, why);
+}
+
+OutputCheck CheckAt(const QByteArray& input, int folderFd, const QByteArray& folderPlace, const QByteArray& name,
+                    const QString& shown)
+{
+    const QByteArray outputPlace = (folderPlace.endsWith('/') ? folderPlace : folderPlace + '/') + name;
+    struct stat st {};
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return {};
+        return {QStringLiteral("%1 is not written: it cannot be looked at (%2)")
+                    .arg(shown, SystemErrorText(errno)),
+                {}};
+    }
+    if (S_ISLNK(st.st_mode))
+        return {NotReplaced(shown, QStringLiteral("a symbolic link stands there")), {}};
+    if (S_ISDIR(st.st_mode))
+        return {NotReplaced(shown, QStringLiteral("a folder stands there")), {}};
+    if (!S_ISREG(st.st_mode))
+        return {NotReplaced(shown, QStringLiteral("it is no regular file")), {}};
+    Record& record = Record::instance();
+    const std::lock_guard hold(record.lock);
+    record.load();
+    if (!record.refusal().isEmpty())
+        return {NotReplaced(shown, record.refusal()), {}};
+    const FileMark mark = file_placement::markOf(st);
+    bool any = false;
+    if (record.vouches(KeyOf(PlaceOf(input), outputPlace), mark, any))
+        return {QString(), mark};
+    return {NotReplaced(shown, any ? QStringLiteral("it was changed after this row wrote it")
+                                   : QStringLiteral("it was there before and this row did not write it")),
+            {}};
+}
+
+QString AddRecordLines(const std::vector<OutputRecordLine>& lines, bool sync)
+{
+    Record& record = Record::instance();
+    const std::lock_guard hold(record.lock);
+    record.load();
+    return record.add(lines, sync);
+}
 
 } // namespace
 
@@ -248,37 +257,46 @@ QString OutputRecordPath()
     return PathJoin(ProgramFolder(), kRecordName);
 }
 
+QString ProgramFolderRefusal(const QString& shown)
+{
+    return QStringLiteral("%1 is not written: it lies in the program folder, where the program keeps its own files").arg(shown);
+}
+
+QString OutputRecordRefusal()
+{
+    return RecordFileRefusal(QFile::encodeName(OutputRecordPath()));
+}
+
+OutputCheck CheckOutputAt(const QByteArray& input, int folderFd, const QByteArray& folderPlace, const QByteArray& name,
+                          const QString& shown)
+{
+    return CheckAt(input, folderFd, folderPlace, name, shown);
+}
+
 QString OutputReplaceRefusal(const QByteArray& input, const QByteArray& output)
 {
     const QString shown = ShownPath(output);
     if (GoesUp(output))
         return QStringLiteral("%1 is not written: its path goes up a folder (\"..\")").arg(shown);
-    const QByteArray outputPlace = PlaceOf(output);
-    if (outputPlace == PlaceOf(QFile::encodeName(OutputRecordPath())))
+    const QByteArray place = PlaceOf(output);
+    const qsizetype slash = place.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : place.left(slash);
+    if (place == PlaceOf(QFile::encodeName(OutputRecordPath())))
         return QStringLiteral("%1 is not written: it is the program's record of the outputs it wrote").arg(shown);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR
+                   ? QString()
+                   : QStringLiteral("%1 is not written: it cannot be looked at (%2)")
+                         .arg(shown, SystemErrorText(errno));
     struct stat st {};
-    if (::lstat(output.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return QString();
-        return QStringLiteral("%1 is not written: it cannot be looked at (%2)")
-            .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &st) == 0 && IsProgramFolder(st.st_dev, st.st_ino)) {
+        ::close(fd);
+        return ProgramFolderRefusal(shown);
     }
-    const QString notReplaced = QStringLiteral("%1 is not replaced: %2; move it away or choose another output");
-    if (S_ISLNK(st.st_mode))
-        return notReplaced.arg(shown, QStringLiteral("a symbolic link stands there"));
-    if (S_ISDIR(st.st_mode))
-        return notReplaced.arg(shown, QStringLiteral("a folder stands there"));
-    if (!S_ISREG(st.st_mode))
-        return notReplaced.arg(shown, QStringLiteral("it is no regular file"));
-    Record& record = Record::instance();
-    const std::lock_guard hold(record.lock);
-    record.load();
-    const Written* written = record.find(KeyOf(PlaceOf(input), outputPlace));
-    if (!written)
-        return notReplaced.arg(shown, QStringLiteral("it was there before and this row did not write it"));
-    if (!(*written == WrittenOf(st)))
-        return notReplaced.arg(shown, QStringLiteral("it was changed after this row wrote it"));
-    return QString();
+    const QString refusal = CheckAt(input, fd, folder, place.mid(slash + 1), shown).refusal;
+    ::close(fd);
+    return refusal;
 }
 
 QString OutputReplaceRefusal(const QString& input, const QString& output)
@@ -286,33 +304,25 @@ QString OutputReplaceRefusal(const QString& input, const QString& output)
     return OutputReplaceRefusal(QFile::encodeName(input), QFile::encodeName(output));
 }
 
+QString RecordOutputs(const std::vector<OutputRecordLine>& lines)
+{
+    return AddRecordLines(lines, true);
+}
+
 void NoteOutputWritten(const QByteArray& input, const QByteArray& output)
 {
     struct stat st {};
     if (::lstat(output.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    Record& record = Record::instance();
-    const std::lock_guard hold(record.lock);
-    record.load();
-    record.note(PlaceOf(input), PlaceOf(output), WrittenOf(st));
+    const QString why = AddRecordLines({{input, PlaceOf(output), file_placement::markOf(st)}}, false);
+    if (!why.isEmpty()) {
+        Err().Set(errPathFileAccess, why);
+        ErrorLogQuiet(QStringLiteral("NoteOutputWritten"));
+        Err().Clear();
+    }
 }
 
 void NoteOutputWritten(const QString& input, const QString& output)
 {
     NoteOutputWritten(QFile::encodeName(input), QFile::encodeName(output));
-}
-
-OutputRecordScope::OutputRecordScope()
-{
-    Record& record = Record::instance();
-    const std::lock_guard hold(record.lock);
-    ++record.scopes;
-}
-
-OutputRecordScope::~OutputRecordScope()
-{
-    Record& record = Record::instance();
-    const std::lock_guard hold(record.lock);
-    if (--record.scopes == 0)
-        record.flush();
 }

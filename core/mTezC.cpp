@@ -131,6 +131,10 @@ TEZ_BIND(_TezFileConversionEx,
          (int32_t hStmt, const char* in, const char* out, int32_t type, int32_t phraseMode, int32_t flag,
           int32_t options),
          (hStmt, in, out, type, phraseMode, flag, options))
+TEZ_BIND(_TezFileConversionAt,
+         (int32_t hStmt, const char* in, int32_t outFolder, const char* outName, int32_t type, int32_t phraseMode,
+          int32_t flag, int32_t options),
+         (hStmt, in, outFolder, outName, type, phraseMode, flag, options))
 TEZ_BIND(_TezGetLostCharNum, (int32_t hStmt, int32_t* count), (hStmt, count))
 TEZ_BIND(_TezGetLostChar, (int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line),
          (hStmt, index, codePoint, line))

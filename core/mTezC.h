@@ -80,6 +80,9 @@ int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32
                            int32_t flag);
 int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type, int32_t phraseMode,
                              int32_t flag, int32_t options);
+// Into a new file outName of the folder open as outFolder (TezC.h).
+int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName, int32_t type,
+                             int32_t phraseMode, int32_t flag, int32_t options);
 int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count);
 int32_t _TezGetLostChar(int32_t hStmt, int32_t index, int32_t* codePoint, int32_t* line);
 int32_t _ConvertStringForRTFFileEx(int32_t hStmt, const char* in, const char* out, int32_t mode, int32_t flags);

@@ -13,6 +13,7 @@
 #include "core/Err.h"
 #include "core/FileIdentity.h"
 #include "core/Log.h"
+#include "core/StagedOutput.h"
 #include "core/dlgProgress.h"
 #include "office/ConversionSteps.h"
 #include "office/DocumentRunLog.h"
@@ -51,7 +52,7 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
     progress.ShowStep(sSrc, 0);
     ConversionFailures failures;
     if (IsOneFile(sSrc, sDst)) {
-        failures.Add(QStringLiteral("output"), QStringLiteral("the output is the document itself: ") + sDst);
+        failures.Add(QStringLiteral("output"), QStringLiteral("the output is the document itself: ") + ShownOutput(sDst));
     } else {
         try {
             OfficeDocument document = office_session::ProgramOffice().Load(sSrc, office::DocumentKind::Text);
@@ -77,5 +78,6 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
         QCoreApplication::processEvents();
         office_session::StopWhenIdle();
     }
-    return Succeeded(failures, QStringLiteral("ConvertDOC"), sSrc + QStringLiteral(" (output ") + sDst + QStringLiteral(")"), FailureRecord::AskWhenAttended);
+    return Succeeded(failures, QStringLiteral("ConvertDOC"), sSrc + QStringLiteral(" (output ") + ShownOutput(sDst) + QStringLiteral(")"),
+                     FailureRecord::AskWhenAttended);
 }

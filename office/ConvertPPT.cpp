@@ -13,6 +13,7 @@
 #include "core/Err.h"
 #include "core/FileIdentity.h"
 #include "core/Log.h"
+#include "core/StagedOutput.h"
 #include "office/ConversionSteps.h"
 #include "office/ConvertCharts.h"
 #include "office/DocumentRunLog.h"
@@ -143,7 +144,7 @@ bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst,
     progress.ShowStep(sSrc, 0);
     ConversionFailures failures;
     if (IsOneFile(sSrc, sDst)) {
-        failures.Add(QStringLiteral("output"), QStringLiteral("the output is the presentation itself: ") + sDst);
+        failures.Add(QStringLiteral("output"), QStringLiteral("the output is the presentation itself: ") + ShownOutput(sDst));
     } else {
         try {
             ConvertDeck(progress, sSrc, sDst, failures);

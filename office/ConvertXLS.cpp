@@ -18,6 +18,7 @@
 #include "office/OfficeServices.h"
 #include "office/OfficeSession.h"
 #include "core/FileIdentity.h"
+#include "core/StagedOutput.h"
 #include "office/ShapeTypeName.h"
 #include "platform/office/OfficeFormats.h"
 
@@ -182,7 +183,7 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
     progress.ShowStep(sSrc, 0);
     Failures failures;
     if (IsOneFile(sSrc, sDst)) {
-        failures.Add(QStringLiteral("output"), QStringLiteral("the output is the workbook itself: ") + sDst);
+        failures.Add(QStringLiteral("output"), QStringLiteral("the output is the workbook itself: ") + ShownOutput(sDst));
     } else {
         try {
             OfficeDocument book = office_session::ProgramOffice().Load(sSrc, office::DocumentKind::Spreadsheet);

@@ -1,6 +1,7 @@
 #include "office/DocumentRunLog.h"
 
 #include "core/Log.h"
+#include "core/StagedOutput.h"
 
 DocumentRunLog::DocumentRunLog(const QString& kind, const QString& timeLine) : m_kind(kind), m_timeLine(timeLine) {}
 
@@ -12,8 +13,8 @@ DocumentRunLog::~DocumentRunLog()
 
 void DocumentRunLog::Opened(const QString& source, const QString& output)
 {
-    WriteLog(m_kind + QStringLiteral(" Opened:") + source + QStringLiteral(", SaveAs:") + output);
-    m_output = output;
+    m_output = ShownOutput(output);
+    WriteLog(m_kind + QStringLiteral(" Opened:") + source + QStringLiteral(", SaveAs:") + m_output);
     m_start = QTime::currentTime();
     m_open = true;
 }

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 QString PathJoin(const QString& folder, const QString& name)
 {
@@ -105,4 +106,24 @@ QString ProgramFolder()
         FillProgramFolder(folder, InstalledDataFolder());
     }
     return folder;
+}
+
+bool IsProgramFolder(unsigned long long device, unsigned long long inode)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(ProgramFolder()).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           static_cast<unsigned long long>(st.st_dev) == device && static_cast<unsigned long long>(st.st_ino) == inode;
+}
+
+bool IsInProgramFolder(const QString& path)
+{
+    QString folder = QFileInfo(path).absoluteFilePath();
+    struct stat st {};
+    for (int level = 0; level < 2; ++level) {
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            IsProgramFolder(st.st_dev, st.st_ino))
+            return true;
+        folder = QFileInfo(folder).absolutePath();
+    }
+    return false;
 }

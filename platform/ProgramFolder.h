@@ -7,6 +7,14 @@
 
 QString ProgramFolder();
 
+// Whether path names the program folder itself or an entry directly in it, compared by the
+// folders' identity (links followed): the program keeps its own files there (its tables and
+// lists, default.wsp, Sched.lst, its records), which no run may write. The one test of this
+// for every output a run writes, files and databases alike.
+bool IsInProgramFolder(const QString& path);
+// Whether the folder of this device and inode (an open folder's) is the program folder.
+bool IsProgramFolder(unsigned long long device, unsigned long long inode);
+
 // folder + separator + name, with no doubled separator when the folder already ends in one.
 QString PathJoin(const QString& folder, const QString& name);
 

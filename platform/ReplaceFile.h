@@ -1,11 +1,12 @@
 #pragma once
 // Replacing a file by a complete one written beside it (in its folder, so on its file
-// system): the new file takes the mode and owner of the file it replaces (a new name gets the
-// mode asked for), reaches the disk when asked, and is renamed over the target in one step,
-// so that the target is the old file or the whole new one, never a part. Every step is
-// checked: the functions return 0 or the errno of the first step that failed, and after a
-// failure the target is as it was. The written file is left to the caller to remove.
-// Paths are native file names (bytes), so that any name can be replaced.
+// system), for callers that hold paths: the new file takes the mode and owner of the file it
+// replaces (a new name gets the mode asked for), reaches the disk when asked, and is renamed
+// over the target in one step, so that the target is the old file or the whole new one,
+// never a part. Every step is checked (FilePlacement.h, shared with the conversion library):
+// the functions return 0 or the errno of the first step that failed, and after a failure the
+// target is as it was. The written file is left to the caller to remove. Paths are native
+// file names (bytes), so that any name can be replaced.
 #include <QByteArray>
 
 #include <optional>
@@ -19,13 +20,6 @@ enum class ReplaceFlush { No, BeforeRename };
 // its own). fd: written, still open, closed here (also on failure); -1 when it is closed.
 int ReplaceFile(const QByteArray& written, const QByteArray& target, std::optional<mode_t> newMode = std::nullopt,
                 ReplaceFlush flush = ReplaceFlush::No, int fd = -1);
-
-// Its steps, for a caller that flushes many files at once before renaming them (DurableOutputs).
-// Gives written (by fd when fd >= 0) the owner and mode of target, or newMode when target does
-// not exist.
-int TakeOverAttributes(const QByteArray& written, const QByteArray& target, std::optional<mode_t> newMode,
-                       int fd = -1);
-int RenameOver(const QByteArray& written, const QByteArray& target);
 
 // The process's umask, read without changing it (safe beside threads that make files).
 mode_t ProcessUmask();

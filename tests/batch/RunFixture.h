@@ -14,6 +14,8 @@
 #include <QDirIterator>
 #include <QStringEncoder>
 
+#include <sys/stat.h>
+
 inline QByteArray Gb(const QString& s) { return QStringEncoder("GB18030").encode(s); }
 inline QByteArray Big5(const QString& s) { return QStringEncoder("Big5").encode(s); }
 
@@ -78,6 +80,20 @@ inline int AddRow(FlexGrid* grid, const QString& input, const QString& output, i
     grid->setRowData(r, word);
     return r;
 }
+
+// A file's permission bits (-1 when there is none).
+inline int ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Sets the umask for a test and puts the old one back.
+struct Umask {
+    mode_t old;
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+};
 
 inline bool RowFailed(const FlexGrid& grid, int row) { return grid.TextMatrix(row, 0) == QLatin1String("."); }
 inline bool RowProcessed(const FlexGrid& grid, int row) { return grid.RowData(row) & FileRowProcessed; }

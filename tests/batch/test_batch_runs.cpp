@@ -119,7 +119,7 @@ private slots:
         QTest::newRow("input is a folder") << "folder" << "cannot be read: file to open is a directory";
         QTest::newRow("output folder is a file") << "outputFolderIsFile" << "blocked cannot be made";
         QTest::newRow("output on a read-only file system")
-            << "readOnly" << "failed: Read-only file system; TEZ_ERR_WRITE (-4): a file could not be written";
+            << "readOnly" << "is not written: no file can be made in its folder (Read-only file system)";
         QTest::newRow("output is a folder: the last write fails") << "outputIsFolder" << "a folder stands there";
     }
     void failingRowsDoNotStopTheRun()
@@ -148,7 +148,7 @@ private slots:
             f.makeFolder(QStringLiteral("ro"));
             QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
             badOut = f.path(QStringLiteral("ro/b.txt"));
-            reason = QStringLiteral("failed: Permission denied; TEZ_ERR_WRITE (-4): a file could not be written");
+            reason = QStringLiteral("is not written: no file can be made in its folder (Permission denied)");
         }
         AddRow(grid.get(), bad, badOut, FileRowText);
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/c.gif"), "GIF"), f.path(QStringLiteral("out/c.gif")), 0);
@@ -169,7 +169,7 @@ private slots:
         QVERIFY2(log.contains(ToSystemCodePage(bad)), log.constData());
         QVERIFY2(log.contains(ToSystemCodePage(reason)), log.constData());
         if (failure == QLatin1String("readOnly"))
-            QVERIFY2(log.contains(ToSystemCodePage(QStringLiteral("into ") + badOut)), log.constData());
+            QVERIFY2(log.contains(ToSystemCodePage(badOut + QStringLiteral(" is not written"))), log.constData());
         VerifyOneSummary(modal, "DOC文件转换");
         QVERIFY(!IsFormLoaded<DlgProgress>());
         QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -243,12 +243,23 @@ private slots:
     }
 
     // A word-processor row with the add-tag bit goes through an intermediate that is gone
-    // afterwards; a row of type other is copied.
+    // afterwards (a UTF-8 input stays UTF-8 there: its UTF-16 output keeps a character Big5
+    // lacks); a row of type other is copied.
+    void specWordRowAndOtherRow_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Big5") << QByteArray("\xB3\x6E\xC5\xE9") << QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A");
+        QTest::newRow("UTF-8 with a character Big5 lacks")
+            << QStringLiteral("軟體堃").toUtf8() << QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A\x03\x58");
+    }
     void specWordRowAndOtherRow()
     {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
         RunFixture f;
         auto grid = MakeEmptyFileGrid();
-        AddRow(grid.get(), f.makeFile(QStringLiteral("in/a.txt"), "\xB3\x6E\xC5\xE9"), f.path(QStringLiteral("out/a.txt")),
+        AddRow(grid.get(), f.makeFile(QStringLiteral("in/a.txt"), input), f.path(QStringLiteral("out/a.txt")),
                FileRowWord | FileRowAddTag);
         const QByteArray other("\x00\x01\xFF binary", 10);
         AddRow(grid.get(), f.makeFile(QStringLiteral("in/b.bin"), other), f.path(QStringLiteral("out/b.bin")), 0);
@@ -256,7 +267,7 @@ private slots:
         ModalScript modal;
         modal.answer(vbOK);
         ExecuteSpecConv(grid.get(), 10, 0);
-        QCOMPARE(f.read(QStringLiteral("out/a.txt")), QByteArray("\xFF\xFE\xDF\x8E\xD4\x9A"));
+        QCOMPARE(f.read(QStringLiteral("out/a.txt")), expected);
         QCOMPARE(f.read(QStringLiteral("out/b.bin")), other);
         QCOMPARE(f.read(QStringLiteral("out/a.txttmp")), QByteArray("someone's file"));
         QCOMPARE(f.tree(QStringLiteral("out")), (QStringList{"a.txt", "a.txttmp", "b.bin"}));
@@ -628,7 +639,10 @@ private slots:
         ModalScript modal;
         modal.answer(vbOK);
         ExecuteDocConv(grid.get(), ConvFlags{true, true, false, false});
-        QCOMPARE(seenOutput, f.path(QStringLiteral("out/b.doc")));
+        // The office stores privately, under the output's name, never into the output folder.
+        QCOMPARE(QFileInfo(seenOutput).fileName(), QStringLiteral("b.doc"));
+        QVERIFY(!seenOutput.startsWith(f.path(QStringLiteral("out"))));
+        QVERIFY(!QFileInfo::exists(QFileInfo(seenOutput).path()));
         QVERIFY(RowFailed(*grid, 1));
         QCOMPARE(f.read(QStringLiteral("out/b.doc.wpc")), QByteArray("keep"));
         QCOMPARE(f.tree(QStringLiteral("out")), QStringList{"b.doc.wpc"});

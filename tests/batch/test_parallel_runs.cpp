@@ -5,6 +5,9 @@
 #include "RunFixture.h"
 #include "batch/BatchRuns.h"
 #include "batch/DurableOutputs.h"
+#include "batch/OutputFolders.h"
+#include "core/ConvertOptions.h"
+#include "core/OutputRecord.h"
 #include "batch/FileListWalk.h"
 #include "batch/RowRoutes.h"
 #include "common/TestMain.h"
@@ -173,7 +176,7 @@ private slots:
         QDir().mkpath(f.path(QStringLiteral("serial")));
         for (int n = 0; n < inputs.size(); ++n) {
             const QString serial = f.path(QStringLiteral("serial/%1").arg(n));
-            ConvertTextFile(inputs[n], serial, ConvFlags{true, true, false, false}, n % 3 == 0 ? -1 : 0);
+            ConvertFileByFlags(inputs[n], serial, ConvFlags{true, true, false, false}, n % 3 == 0 ? -1 : 0);
             if (n == 23) {
                 // Row 24 writes the output of row 1 of the same run: it fails, row 1's stays.
                 QVERIFY(RowFailed(*grid, n + 1));
@@ -224,10 +227,10 @@ private slots:
             }
             const QString serial = f.path(QStringLiteral("serial/%1").arg(n));
             if (file.endsWith(QLatin1String(".gif")))
-                CopyUnchanged(file, serial);
+                QVERIFY(QFile::copy(file, serial));
             else
-                ConvertTextFile(file, serial, ConvFlags{true, true, false, false},
-                                file.endsWith(QLatin1String(".htm")) ? -1 : 0);
+                ConvertFileByFlags(file, serial, ConvFlags{true, true, false, false},
+                                   file.endsWith(QLatin1String(".htm")) ? -1 : 0);
             QCOMPARE(f.read(output), f.read(serial));
         }
         QCOMPARE(failing.size(), 2);
@@ -282,36 +285,65 @@ private slots:
         QCOMPARE(f.tree(QStringLiteral("out")).filter(QStringLiteral(".tezc-")), QStringList());
     }
 
-    // A group of outputs: each good one replaces its target with the target's permissions,
-    // a later one for the same target wins, and one whose target is a folder fails alone
-    // and leaves no temporary.
+    // A group of outputs put in place through their folder's handle, recorded: a replaced one
+    // keeps the permissions of the file it replaces; one whose place a folder took, one over a
+    // file that appeared meanwhile and one whose file was changed meanwhile fail alone, leave
+    // what stands there as it was and no temporary.
     void durableOutputsCommitInOrder()
     {
         RunFixture f;
+        const QString input = f.makeFile(QStringLiteral("in/a.txt"));
         const QString old = f.makeFile(QStringLiteral("g/old.txt"), "old");
         QVERIFY(::chmod(QFile::encodeName(old).constData(), 0604) == 0);
+        const QString changed = f.makeFile(QStringLiteral("g/changed.txt"), "mine");
         f.makeFolder(QStringLiteral("g/folder"));
-        DurableOutputs outputs;
-        std::vector<DurableOutputs::Entry> entries;
-        const QStringList targets{old, f.path(QStringLiteral("g/folder")), f.path(QStringLiteral("g/new.txt")),
-                                  f.path(QStringLiteral("g/new.txt"))};
-        for (int n = 0; n < targets.size(); ++n) {
-            entries.push_back(outputs.reserve(QFile::encodeName(targets[n])));
-            WriteFileBytes(QFile::decodeName(entries.back().temporary), QByteArray::number(n));
+        const auto markOf = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return file_placement::markOf(st);
+        };
+        {
+            RunPlaces places;
+            const std::shared_ptr<OutputFolder> folder = places.folders.open(QFile::encodeName(f.path(QStringLiteral("g"))));
+            const QStringList names{"old.txt", "folder", "new.txt", "appeared.txt", "changed.txt"};
+            std::vector<DurableOutputs::Entry> entries(names.size());
+            std::vector<DurableOutputs::Entry*> group;
+            for (int n = 0; n < names.size(); ++n) {
+                DurableOutputs::Entry& entry = entries[n];
+                entry.folder = folder;
+                entry.name = names[n].toLatin1();
+                entry.shown = f.path(QStringLiteral("g/") + names[n]);
+                entry.input = QFile::encodeName(input);
+                if (n == 0 || n == 4)
+                    entry.replaces = markOf(entry.shown);
+                DurableOutputs::reserve(entry);
+                const int fd = file_placement::createNew(folder->privateFd(), entry.temporary.constData());
+                QVERIFY(fd >= 0);
+                QCOMPARE(::write(fd, QByteArray::number(n).constData(), 1), ssize_t(1));
+                ::close(fd);
+                group.push_back(&entry);
+            }
+            f.makeFile(QStringLiteral("g/appeared.txt"), "theirs");
+            f.makeFile(QStringLiteral("g/changed.txt"), "mine, changed");
+            DurableOutputs outputs;
+            outputs.commit(group);
+            QVERIFY(entries[0].failure.isNull() && entries[2].failure.isNull());
+            for (const int n : {1, 3, 4})
+                QVERIFY2(entries[n].failure.startsWith(entries[n].shown + QStringLiteral(" is not")),
+                         qPrintable(entries[n].failure));
+            QCOMPARE(outputs.takeRecordFailure(), QString());
         }
-        std::vector<DurableOutputs::Entry*> group;
-        for (DurableOutputs::Entry& entry : entries)
-            group.push_back(&entry);
-        outputs.commit(group);
-        QVERIFY(entries[0].failure.isNull());
-        QVERIFY(!entries[1].failure.isNull());
-        QVERIFY(entries[2].failure.isNull() && entries[3].failure.isNull());
         QCOMPARE(f.read(QStringLiteral("g/old.txt")), QByteArray("0"));
-        QCOMPARE(f.read(QStringLiteral("g/new.txt")), QByteArray("3"));
+        QCOMPARE(f.read(QStringLiteral("g/new.txt")), QByteArray("2"));
+        QCOMPARE(f.read(QStringLiteral("g/appeared.txt")), QByteArray("theirs"));
+        QCOMPARE(f.read(QStringLiteral("g/changed.txt")), QByteArray("mine, changed"));
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(old).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 0604);
-        QCOMPARE(f.tree(QStringLiteral("g")), (QStringList{"folder", "new.txt", "old.txt"}));
+        QCOMPARE(f.tree(QStringLiteral("g")), (QStringList{"appeared.txt", "changed.txt", "folder", "new.txt", "old.txt"}));
+        // The outputs put in place are the row's own now.
+        QCOMPARE(OutputReplaceRefusal(input, f.path(QStringLiteral("g/new.txt"))), QString());
+        QCOMPARE(OutputReplaceRefusal(input, old), QString());
     }
 };
 

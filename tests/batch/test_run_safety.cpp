@@ -65,19 +65,6 @@ void WriteNative(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
-int ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Sets the umask for a test and puts the old one back.
-struct Umask {
-    mode_t old;
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-};
-
 const QString kSimplified = QStringLiteral("软件");
 const QString kTraditional = QStringLiteral("軟體");
 
@@ -329,14 +316,30 @@ private slots:
         const QString input = f.makeFile(QStringLiteral("in/big.txt"), big);
         const QString output = f.makeFile(QStringLiteral("out/big.txt"), "the old output");
         NoteOutputWritten(input, output); // the row's own output of an earlier run
-        // As soon as the run's temporary appears in the output folder, the input is rewritten.
+        // As soon as the run's temporary appears (in its private folder in the output folder),
+        // the input is rewritten.
         const int watch = ::inotify_init1(IN_CLOEXEC);
         QVERIFY(watch >= 0);
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(f.path(QStringLiteral("out"))).constData(), IN_CREATE) >= 0);
         std::thread writer([&] {
-            char event[4096];
-            if (::read(watch, event, sizeof event) <= 0)
-                return;
+            alignas(inotify_event) char events[4096];
+            for (bool file = false; !file;) {
+                const ssize_t n = ::read(watch, events, sizeof events);
+                if (n <= 0)
+                    return;
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    if ((event->mask & IN_CREATE) && (event->mask & IN_ISDIR)) {
+                        // The file may be made before the watch is: then it is there already.
+                        const QString folder = f.path(QStringLiteral("out/")) + QString::fromLocal8Bit(event->name);
+                        ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE);
+                        file = file || !QDir(folder).isEmpty();
+                    } else if (event->mask & IN_CREATE) {
+                        file = true;
+                    }
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+            }
             const int fd = ::open(QFile::encodeName(input).constData(), O_WRONLY);
             (void)::pwrite(fd, "rewritten", 9, 0);
             const struct timespec times[2] = {{1000000, 0}, {1000000, 0}};
@@ -399,9 +402,9 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(int, type);
         RunFixture f;
-        QStringList converted;
+        QStringList converted; // the names the office stored (into the run's stage)
         const OfficeServices::Converter convert = [&](DlgProgress&, const QString&, const QString& out, ConvFlags) {
-            converted << out;
+            converted << QFileInfo(out).fileName();
             WriteFileBytes(out, "converted");
             return true;
         };
@@ -425,31 +428,49 @@ private slots:
                 ExecutePPTConv(rows.get(), ConvFlags{true, true, false, false});
         };
         run();
-        QCOMPARE(converted, QStringList{fresh});
+        QCOMPARE(converted, QStringList{QFileInfo(fresh).fileName()});
+        QCOMPARE(f.read(fresh), QByteArray("converted"));
         QVERIFY(RowFailed(*rows, 1));
         QCOMPARE(f.read(QStringLiteral("out/mine.") + extension), QByteArray("the user's"));
         QVERIFY(f.errorLog().contains(ToSystemCodePage(mine + " is not replaced: it was there before and this row did not write it")));
         run();
-        QCOMPARE(converted, (QStringList{fresh, fresh}));
+        QCOMPARE(converted, (QStringList{QFileInfo(fresh).fileName(), QFileInfo(fresh).fileName()}));
         QVERIFY(!RowFailed(*rows, 2));
     }
 
-    // A run first removes the program's own stale temporaries from the folders it writes
-    // (and nothing else); an office row that ends leaves none of the office's files.
-    void leftoversOfKilledRunsAreRemoved()
+    // A run first removes the private folders that killed runs of the program recorded (one
+    // still recorded but replaced by another folder stays), and nothing else: look-alike
+    // names of the user's survive. An office row that ends leaves none of the office's files:
+    // what the office stores goes into the run's own stage, and its lock beside the input is
+    // removed.
+    void onlyTheProgramsOwnLeftoversAreRemoved()
     {
         RunFixture f;
         const QString xls = f.makeFile(QStringLiteral("in/book.xls"), "X");
-        f.makeFile(QStringLiteral("out/.tezc-Ab12Cd"), "a killed run's temporary");
-        f.makeFile(QStringLiteral("out/.book.xls.Qw34Er.tmp"), "a killed store");
-        f.makeFile(QStringLiteral("out/.tezc-notes.txt"), "the user's");
-        f.makeFile(QStringLiteral("out/lu77.tmp"), "not ours, not of this run");
-        f.makeFile(QStringLiteral("out/other.wpc"), "the user's");
+        f.makeFile(QStringLiteral("out/.tezc-Ab12Cd"), "the user's, named like a temporary");
+        f.makeFile(QStringLiteral("out/.thesis.odt.Ab12Cd.tmp"), "the user's");
+        f.makeFile(QStringLiteral("out/.book.xls.Qw34Er.tmp"), "the user's");
+        f.makeFile(QStringLiteral("out/lu77.tmp"), "not ours");
         f.makeFile(QStringLiteral("out/book.xls.wpd"), "someone's file of an intermediate's name");
+        // Two folders a killed run recorded: one as it left it, one the user replaced since.
+        f.makeFile(QStringLiteral("out/.tezc-Zz99Yy/1"), "a killed run's temporary");
+        f.makeFile(QStringLiteral("out/.tezc-Qq11Ww/mine.txt"), "the user's");
+        QByteArray record = "tezdesk temporaries 1\n";
+        for (const QString& folder : {QStringLiteral("out/.tezc-Zz99Yy"), QStringLiteral("out/.tezc-Qq11Ww")}) {
+            struct stat st {};
+            QVERIFY(::stat(QFile::encodeName(f.path(folder)).constData(), &st) == 0);
+            const bool replaced = folder.endsWith(QLatin1String("Ww"));
+            record += "gone 1 0\t" + QByteArray::number(qulonglong(st.st_dev)) + '\t' +
+                      QByteArray::number(qulonglong(st.st_ino) + (replaced ? 1 : 0)) + '\t' +
+                      QFile::encodeName(f.path(folder)).toPercentEncoding("/") + '\n';
+        }
+        WriteFileBytes(f.path(QStringLiteral("home/Temporaries.lst")), record);
+        QString stored;
         Office().InitExcelApp = [] { return true; };
         Office().ExitExcelApp = [] {};
         Office().ConvertXLS = [&](DlgProgress&, const QString&, const QString& out, ConvFlags) {
             // The office is killed part way: its lock and temporary stay behind.
+            stored = out;
             WriteFileBytes(QFileInfo(out).path() + QStringLiteral("/.~lock.book.xls#"), "lock");
             WriteFileBytes(QFileInfo(out).path() + QStringLiteral("/lu12345.tmp"), "part");
             WriteFileBytes(QFileInfo(xls).path() + QStringLiteral("/.~lock.book.xls#"), "lock");
@@ -461,8 +482,12 @@ private slots:
         modal.answer(vbOK);
         ExecuteXlsConv(grid.get(), ConvFlags{true, true, false, false});
         QVERIFY(RowFailed(*grid, 1));
-        QCOMPARE(f.tree(QStringLiteral("out")), (QStringList{".tezc-notes.txt", "book.xls.wpd", "lu77.tmp", "other.wpc"}));
+        QCOMPARE(f.tree(QStringLiteral("out")),
+                 (QStringList{".book.xls.Qw34Er.tmp", ".tezc-Ab12Cd", ".tezc-Qq11Ww", ".tezc-Qq11Ww/mine.txt",
+                              ".thesis.odt.Ab12Cd.tmp", "book.xls.wpd", "lu77.tmp"}));
         QCOMPARE(f.tree(QStringLiteral("in")), QStringList{"book.xls"});
+        QVERIFY(!QFileInfo::exists(QFileInfo(stored).path()));
+        QCOMPARE(f.read(QStringLiteral("home/Temporaries.lst")), QByteArray("tezdesk temporaries 1\n"));
     }
 
     // Files whose names are not valid in the file-name encoding are converted or copied

@@ -155,11 +155,8 @@ private slots:
         QFile::copy(f.path(QStringLiteral("program/Outputs.lst")), f.path(QStringLiteral("later/Outputs.lst")));
         QCOMPARE(OutputReplaceRefusal(input, output), QString());
 
-        {
-            const OutputRecordScope scope;
-            for (int i = 0; i < 2500; ++i)
-                NoteOutputWritten(input, output);
-        }
+        for (int i = 0; i < 2500; ++i)
+            NoteOutputWritten(input, output);
         const QByteArray record = ReadFileBytes(f.path(QStringLiteral("later/Outputs.lst")));
         QVERIFY2(record.count('\n') < 1100, QByteArray::number(record.count('\n')));
         QCOMPARE(OutputReplaceRefusal(input, output), QString());

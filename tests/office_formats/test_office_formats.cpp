@@ -448,12 +448,13 @@ private slots:
             makeDocument(inputs.last(), kSimplified);
         }
         auto grid = FilledGrid(QStringLiteral("lstDoc"), inputs, out);
-        const QString dying = grid->TextMatrix(2, 3);
+        // The office stores into the run's stage under the output's own name.
+        const QString dying = QFileInfo(grid->TextMatrix(2, 3)).fileName();
         OfficeServices& services = Office();
         const OfficeServices::Converter convert = services.ConvertDOC;
         long killedPid = 0;
         services.ConvertDOC = [&](DlgProgress& progress, const QString& src, const QString& dst, ConvFlags flags) {
-            if (dst != dying)
+            if (QFileInfo(dst).fileName() != dying)
                 return convert(progress, src, dst, flags);
             killedPid = ProgramOffice().ProcessId();
             ProgramOffice().SetCallTimeout(std::chrono::milliseconds(1));

@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,31 @@ private slots:
         QTemporaryDir dir;
         qputenv("TEZDESK_HOME", dir.path().toLocal8Bit());
         QCOMPARE(ProgramFolder(), dir.path());
+        qunsetenv("TEZDESK_HOME");
+    }
+
+    // The program folder itself and what stands directly in it, by whatever path (a link to
+    // it, "..") count as in it; a folder below it and a folder beside it do not.
+    void inTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("path"); // below the temporary folder holding "home"
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("the folder") << "home" << true;
+        QTest::newRow("a file in it") << "home/Sched.lst" << true;
+        QTest::newRow("through a link") << "link/default.wsp" << true;
+        QTest::newRow("through ..") << "home/sub/../DBCopies.lst" << true;
+        QTest::newRow("a file below it") << "home/sub/out.db" << false;
+        QTest::newRow("a folder beside it") << "beside/out.db" << false;
+    }
+    void inTheProgramFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("home/sub")) && QDir(dir.path()).mkpath(QStringLiteral("beside")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("home")), dir.filePath(QStringLiteral("link"))));
+        qputenv("TEZDESK_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+        QCOMPARE(IsInProgramFolder(dir.filePath(path)), inside);
         qunsetenv("TEZDESK_HOME");
     }
 

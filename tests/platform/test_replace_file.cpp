@@ -1,7 +1,9 @@
 // Replacing a file by one written beside it: the mode and owner of the file replaced are
 // kept, a new name gets the mode asked for, and a step that fails is reported with the target
-// left as it was.
+// left as it was. Putting a file in place through open folders: a new one never over a file
+// that appeared, a replacement only over the file expected.
 #include "common/TestMain.h"
+#include "platform/FilePlacement.h"
 #include "platform/ReplaceFile.h"
 
 #include <QDir>
@@ -41,17 +43,9 @@ bool Fails(const char* name)
 } // namespace
 
 extern "C" {
-int chmod(const char* path, mode_t mode) noexcept
-{
-    return Fails("chmod") ? -1 : Real<int (*)(const char*, mode_t)>("chmod")(path, mode);
-}
 int fchmod(int fd, mode_t mode) noexcept
 {
     return Fails("fchmod") ? -1 : Real<int (*)(int, mode_t)>("fchmod")(fd, mode);
-}
-int chown(const char* path, uid_t owner, gid_t group) noexcept
-{
-    return Fails("chown") ? -1 : Real<int (*)(const char*, uid_t, gid_t)>("chown")(path, owner, group);
 }
 int fchown(int fd, uid_t owner, gid_t group) noexcept
 {
@@ -61,9 +55,10 @@ int fsync(int fd)
 {
     return Fails("fsync") ? -1 : Real<int (*)(int)>("fsync")(fd);
 }
-int rename(const char* from, const char* to) noexcept
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept
 {
-    return Fails("rename") ? -1 : Real<int (*)(const char*, const char*)>("rename")(from, to);
+    return Fails("renameat") ? -1
+                             : Real<int (*)(int, const char*, int, const char*)>("renameat")(fromFolder, from, toFolder, to);
 }
 }
 
@@ -184,13 +179,13 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("otherOwner");
-        QTest::newRow("chmod") << QStringLiteral("chmod") << false << false;
-        QTest::newRow("fchmod") << QStringLiteral("fchmod") << true << false;
-        QTest::newRow("chown") << QStringLiteral("chown") << false << true;
-        QTest::newRow("fchown") << QStringLiteral("fchown") << true << true;
+        QTest::newRow("fchmod, by name") << QStringLiteral("fchmod") << false << false;
+        QTest::newRow("fchmod, open") << QStringLiteral("fchmod") << true << false;
+        QTest::newRow("fchown, by name") << QStringLiteral("fchown") << false << true;
+        QTest::newRow("fchown, open") << QStringLiteral("fchown") << true << true;
         QTest::newRow("fsync, by name") << QStringLiteral("fsync") << false << false;
         QTest::newRow("fsync, open") << QStringLiteral("fsync") << true << false;
-        QTest::newRow("rename") << QStringLiteral("rename") << false << false;
+        QTest::newRow("renameat") << QStringLiteral("renameat") << false << false;
     }
     void failedStepLeavesTheTarget()
     {
@@ -230,17 +225,49 @@ private slots:
         QCOMPARE(StateOf(f.written).bytes, QByteArray("new"));
     }
 
-    // The two steps a caller that flushes many files at once makes itself.
-    void stepsOneByOne()
+    // A file put in place through open folders: a new one only where nothing stands (what
+    // stands there is left as it was), a replacement only over the file expected (another
+    // one that took its place is put back); the file written stays for the caller then.
+    void placedOnlyWhereExpected_data()
     {
+        QTest::addColumn<QString>("there");   // what stands at the target: "", "expected", "other"
+        QTest::addColumn<bool>("replacing");  // put in place as a replacement of the expected file
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("target"); // the target's bytes afterwards
+        QTest::newRow("new, nothing there") << "" << false << 0 << QByteArray("new");
+        QTest::newRow("new, a file appeared") << "other" << false << EEXIST << QByteArray("other");
+        QTest::newRow("replacing the file expected") << "expected" << true << 0 << QByteArray("new");
+        QTest::newRow("replacing, another file there") << "other" << true << EEXIST << QByteArray("other");
+        QTest::newRow("replacing, the file expected gone") << "" << true << 0 << QByteArray("new");
+    }
+    void placedOnlyWhereExpected()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, replacing);
+        QFETCH(int, result);
+        QFETCH(QByteArray, target);
         Beside f;
-        QVERIFY(Write(f.target, "old", 0604));
         QVERIFY(Write(f.written, "new", 0600));
-        QCOMPARE(TakeOverAttributes(f.nativeWritten(), f.nativeTarget(), mode_t(0666)), 0);
-        QCOMPARE(StateOf(f.written).mode, 0604);
-        QCOMPARE(StateOf(f.target).bytes, QByteArray("old"));
-        QCOMPARE(RenameOver(f.nativeWritten(), f.nativeTarget()), 0);
-        QCOMPARE(StateOf(f.target).bytes, QByteArray("new"));
+        QVERIFY(Write(f.target, "expected", 0640));
+        struct stat st {};
+        QCOMPARE(::stat(f.nativeTarget().constData(), &st), 0);
+        const file_placement::FileMark mark = file_placement::markOf(st);
+        if (there != QLatin1String("expected"))
+            QVERIFY(QFile::remove(f.target));
+        if (there == QLatin1String("other"))
+            QVERIFY(Write(f.target, "other", 0640));
+        const int folder = ::open(QFile::encodeName(f.dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0);
+        const int placed = replacing ? file_placement::replaceExpected(folder, ".out.new", folder, "out.txt", mark)
+                                     : file_placement::placeNew(folder, ".out.new", folder, "out.txt");
+        ::close(folder);
+        QCOMPARE(placed, result);
+        QCOMPARE(StateOf(f.target).bytes, target);
+        QCOMPARE(QFileInfo::exists(f.written), result != 0);
+    }
+
+    void newOutputModeIsLessTheUmask()
+    {
         QCOMPARE(NewFileModeLessUmask(0666, 022), mode_t(0644));
         QCOMPARE(NewFileModeLessUmask(-1, 077), mode_t(0600));
     }

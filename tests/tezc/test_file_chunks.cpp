@@ -237,6 +237,22 @@ private slots:
         for (const QByteArray& chunk : {QByteArray(), QByteArray("1"), QByteArray("5"), QByteArray("16")})
             QCOMPARE(convertWithChunk(lib, input, type, 1, chunk, name, flag), whole);
     }
+
+    // A page whose output outgrows what the conversion holds in memory before its charset is
+    // known: the declaration is spliced in while the output written so far is read back.
+    void longHtmlPage()
+    {
+        Library& lib = *m_lib;
+        QString page = QStringLiteral("<html><head><title>软件</title></head><body>\r\n");
+        while (page.size() < 800000) page += QStringLiteral("<p>软件 鼠标 头发</p>\r\n");
+        page += QStringLiteral("</body></html>\r\n");
+        const QByteArray input = gb(page);
+        const QByteArray whole = convertWithChunk(lib, input, 3, 1, "whole", "in.htm", -1);
+        QVERIFY2(!whole.startsWith("<error"), whole.left(20).constData());
+        QVERIFY(whole.size() > (1 << 20));
+        QVERIFY(whole.contains("charset=big5"));
+        QCOMPARE(convertWithChunk(lib, input, 3, 1, QByteArray(), "in.htm", -1), whole);
+    }
 };
 
 TEZ_REGISTER_TEST(TestFileChunks)

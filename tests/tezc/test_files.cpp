@@ -10,6 +10,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tezc_test;
 
 namespace {
@@ -72,6 +76,24 @@ int32_t InChunks(const char* chunk, Convert&& convert)
     const int32_t rc = convert();
     qunsetenv("TEZC_FILE_WHOLE");
     qunsetenv("TEZC_FILE_CHUNK_BYTES");
+    return rc;
+}
+
+// The library's two ways of writing a file conversion's output: by path (the file out,
+// replaced) or as a new file of a folder open as a descriptor.
+enum class Into { Path, OpenFolder };
+
+// Converts the file in of lib's folder into out there, the way given, with the options.
+int32_t ConvertInto(const Library& lib, Into into, const QString& in, const QString& out, int32_t type, int32_t options)
+{
+    const QByteArray input = gb(lib.path(in));
+    if (into == Into::Path)
+        return _TezFileConversionEx(lib.stmt, input.constData(), gb(lib.path(out)).constData(), type, 0, 0, options);
+    QFile::remove(lib.path(out));
+    const int folder = ::open(QFile::encodeName(lib.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int32_t rc =
+        _TezFileConversionAt(lib.stmt, input.constData(), folder, QFile::encodeName(out).constData(), type, 0, 0, options);
+    ::close(folder);
     return rc;
 }
 
@@ -235,19 +257,16 @@ private slots:
         QFETCH(int, lost);
         Library lib;
         WriteFileBytes(lib.path(name), input);
-        for (const char* chunk : {"whole", "", "1"}) {
-            QCOMPARE(InChunks(chunk, [&] {
-                         return _TezFileConversionEx(lib.stmt, gb(lib.path(name)).constData(),
-                                                     gb(lib.path("out")).constData(), type, 0, 0, TEZ_FILE_UTF8_TO_TARGET);
-                     }),
-                     0);
-            QCOMPARE(readAll(lib.path("out")), expected);
-            int32_t n = -1;
-            QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
-            QCOMPARE(n, lost);
+        for (const Into into : {Into::Path, Into::OpenFolder}) {
+            for (const char* chunk : {"whole", "", "1"}) {
+                QCOMPARE(InChunks(chunk, [&] { return ConvertInto(lib, into, name, "out", type, TEZ_FILE_UTF8_TO_TARGET); }), 0);
+                QCOMPARE(readAll(lib.path("out")), expected);
+                int32_t n = -1;
+                QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
+                QCOMPARE(n, lost);
+            }
+            QCOMPARE(ConvertInto(lib, into, name, "out", type, 2), int32_t(TEZ_ERR_ARG));
         }
-        QCOMPARE(_TezFileConversionEx(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(), type, 0, 0, 2),
-                 int32_t(TEZ_ERR_ARG));
     }
 
     // Characters the 8-bit output has no code for are written as "?" and reported: how many,
@@ -285,23 +304,22 @@ private slots:
         QFETCH(QList<int>, lines);
         Library lib;
         WriteFileBytes(lib.path(name), input);
-        for (const char* chunk : {"whole", "", "1", "3"}) {
-            QCOMPARE(InChunks(chunk, [&] {
-                         return _TezFileConversion(lib.stmt, gb(lib.path(name)).constData(), gb(lib.path("out")).constData(),
-                                                   type, 0, 0);
-                     }),
-                     0);
-            int32_t n = -1;
-            QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
-            QCOMPARE(n, count);
-            QList<int> gotCodePoints, gotLines;
-            for (int32_t i = 0, cp = 0, line = 0; _TezGetLostChar(lib.stmt, i, &cp, &line) == 0; ++i) {
-                gotCodePoints << cp;
-                gotLines << line;
+        // The lines are read back from the output as written, by path and in an open folder.
+        for (const Into into : {Into::Path, Into::OpenFolder}) {
+            for (const char* chunk : {"whole", "", "1", "3"}) {
+                QCOMPARE(InChunks(chunk, [&] { return ConvertInto(lib, into, name, "out", type, 0); }), 0);
+                int32_t n = -1;
+                QCOMPARE(_TezGetLostCharNum(lib.stmt, &n), 0);
+                QCOMPARE(n, count);
+                QList<int> gotCodePoints, gotLines;
+                for (int32_t i = 0, cp = 0, line = 0; _TezGetLostChar(lib.stmt, i, &cp, &line) == 0; ++i) {
+                    gotCodePoints << cp;
+                    gotLines << line;
+                }
+                QCOMPARE(gotCodePoints, codePoints);
+                QCOMPARE(gotLines, lines);
+                QCOMPARE(readAll(lib.path("out")).count('?'), qsizetype(count));
             }
-            QCOMPARE(gotCodePoints, codePoints);
-            QCOMPARE(gotLines, lines);
-            QCOMPARE(readAll(lib.path("out")).count('?'), qsizetype(count));
         }
         // A conversion that fails reports none.
         QCOMPARE(_TezFileConversion(lib.stmt, gb(lib.path("missing")).constData(), gb(lib.path("out")).constData(), type, 0, 0),
@@ -353,6 +371,84 @@ private slots:
         WriteFileBytes(lib.path("out.txt"), QByteArray(1000, 'x'));
         QCOMPARE(_TezFileConversion(lib.stmt, in.constData(), gb(lib.path("out.txt")).constData(), 3, 1, 0), 0);
         QCOMPARE(readAll(lib.path("out.txt")), big5("軟體"));
+    }
+
+    // Into a new file of an open folder: the same bytes as by path (plain text, and HTML
+    // whose charset is filled in), written into the folder opened even when a link to a decoy
+    // took its place meanwhile; nothing is written where a name stands (a file, a link), and
+    // nothing stays after a failure.
+    void intoAnOpenFolder_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int32_t>("flag");
+        QTest::newRow("text") << "in.txt" << int32_t(0);
+        QTest::newRow("HTML, charset tag") << "in.htm" << int32_t(-1);
+    }
+    void intoAnOpenFolder()
+    {
+        QFETCH(QString, input);
+        QFETCH(int32_t, flag);
+        Library lib;
+        const QByteArray text = gb(QStringLiteral("软件和鼠标"));
+        WriteFileBytes(lib.path(input), input.endsWith(".htm") ? "<html><head></head><body>" + text + "</body></html>" : text);
+        const QByteArray in = gb(lib.path(input));
+        QCOMPARE(_TezFileConversion(lib.stmt, in.constData(), gb(lib.path("byPath")).constData(), 3, 1, flag), 0);
+        QVERIFY(QDir().mkpath(lib.path("out")) && QDir().mkpath(lib.path("decoy")));
+        WriteFileBytes(lib.path("decoy/mine"), "the decoy's");
+        const int folder = ::open(QFile::encodeName(lib.path("out")).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0);
+        QVERIFY(QDir(lib.folder()).rename("out", "moved") && QFile::link(lib.path("decoy"), lib.path("out")));
+        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "new", 3, 1, flag, 0), 0);
+        QCOMPARE(readAll(lib.path("moved/new")), readAll(lib.path("byPath")));
+        // A name that stands, as a file or a link, is not written.
+        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "new", 3, 1, flag, 0), int32_t(TEZ_ERR_WRITE));
+        QVERIFY(QFile::link(lib.path("decoy/mine"), lib.path("moved/link")));
+        QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, "link", 3, 1, flag, 0), int32_t(TEZ_ERR_WRITE));
+        QCOMPARE(_TezFileConversionAt(lib.stmt, gb(lib.path("missing.txt")).constData(), folder, "other", 3, 1, flag, 0),
+                 int32_t(TEZ_ERR_OPEN));
+        for (const char* name : {"../escape", "a/b", "", ".."})
+            QCOMPARE(_TezFileConversionAt(lib.stmt, in.constData(), folder, name, 3, 1, flag, 0), int32_t(TEZ_ERR_ARG));
+        ::close(folder);
+        QCOMPARE(QDir(lib.path("moved")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                 (QStringList{"link", "new"}));
+        QCOMPARE(QDir(lib.path("decoy")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"mine"});
+        QCOMPARE(readAll(lib.path("decoy/mine")), QByteArray("the decoy's"));
+    }
+
+    // Replacing another user's file keeps its owner and mode, through the library's own
+    // replacement: a file conversion by path and a vocabulary table's save.
+    void replacedFileKeepsItsOwner_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("file conversion") << false;
+        QTest::newRow("vocabulary table save") << true;
+    }
+    void replacedFileKeepsItsOwner()
+    {
+        QFETCH(bool, table);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        Library lib;
+        WriteFileBytes(lib.path("in.txt"), gb(QStringLiteral("软件")));
+        const QByteArray target = gb(lib.path("target"));
+        WriteFileBytes(lib.path("target"), "another user's");
+        QCOMPARE(::chown(QFile::encodeName(lib.path("target")).constData(), 4242, 4243), 0);
+        QCOMPARE(::chmod(QFile::encodeName(lib.path("target")).constData(), 0640), 0);
+        if (table) {
+            int32_t pct = 0;
+            QCOMPARE(_TezNewPCT(lib.stmt, gb(lib.path("new.pct")).constData(), &pct), 0);
+            QCOMPARE(_TezPCTInsertItem(pct, 0, gb(QStringLiteral("軟體")).constData(), gb(QStringLiteral("软件")).constData(), 1), 0);
+            QCOMPARE(_TezSavePCT(pct, target.constData(), 0), 0);
+        } else {
+            QCOMPARE(_TezFileConversion(lib.stmt, gb(lib.path("in.txt")).constData(), target.constData(), 3, 1, 0), 0);
+        }
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(lib.path("target")).constData(), &st), 0);
+        QVERIFY(readAll(lib.path("target")) != "another user's");
+        QCOMPARE(int(st.st_uid), 4242);
+        QCOMPARE(int(st.st_gid), 4243);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
     }
 
     // Why the last file conversion on a statement could not read or write a file, in the

@@ -147,10 +147,19 @@ TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* o
 // an option the library does not know.
 TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
                                       int32_t phraseMode, int32_t flag, int32_t options);
-// The characters that the statement's last file conversion wrote as "?" because its 8-bit
-// output (Big5 or GB18030) has no code for them (a lone surrogate counts as one; HTML output
-// writes them as character references and loses none). After a conversion that returned 0,
-// *count is their number (0 after one that failed); clones keep their own.
+// The same with options into a new file outName (one name, native bytes, not a path) of the
+// folder open as the descriptor outFolder: made there exclusively without following a link
+// (TEZ_ERR_WRITE when anything stands there), written without a flush, closed, and removed
+// again when the conversion fails. The caller gives it its mode, makes it durable and moves
+// it into place through the same folder, so that no link or folder swapped meanwhile can
+// lead the output elsewhere. _TezSetFileOutput does not apply.
+TEZC_API int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName,
+                                      int32_t type, int32_t phraseMode, int32_t flag, int32_t options);
+// The characters that the statement's last file conversion (by any of the three entries)
+// wrote as "?" because its 8-bit output (Big5 or GB18030) has no code for them (a lone
+// surrogate counts as one; HTML output writes them as character references and loses none).
+// After a conversion that returned 0, *count is their number (0 after one that failed);
+// clones keep their own.
 TEZC_API int32_t _TezGetLostCharNum(int32_t hStmt, int32_t* count);
 // The index-th of the first TEZ_LOST_CHARS_KEPT of them, in the order of the text: its code
 // point (a lone surrogate's unit) and its line in the output, 1-based (LF, CR LF and CR end a

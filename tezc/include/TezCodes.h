@@ -32,7 +32,7 @@ enum { TEZ_OUTPUT_REPLACE = 0, TEZ_OUTPUT_NEW = 1 };
 // and line (_TezGetLostChar).
 enum { TEZ_LOST_CHARS_KEPT = 5 };
 
-// Options of a file conversion (_TezFileConversionEx), or-ed.
+// Options of a file conversion (_TezFileConversionEx, _TezFileConversionAt), or-ed.
 enum {
     // An 8-bit input that is UTF-8 is written in the type's 8-bit target encoding (Big5 or
     // GB18030), not as UTF-8.

@@ -855,15 +855,12 @@ int32_t keepingFileError(Stmt& st, F&& convert) {
     return rc;
 }
 
-}  // namespace
-
-TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32_t type,
-                                    int32_t phraseMode, int32_t flag) {
-    return _TezFileConversionEx(hStmt, in, out, type, phraseMode, flag, 0);
-}
-
-TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
-                                      int32_t phraseMode, int32_t flag, int32_t options) {
+// The file conversion of every entry: the arguments checked, the output target made by
+// target (false: an argument it cannot take), the lost characters kept only for a
+// conversion that ends with 0.
+template <typename Target>
+int32_t fileConversion(int32_t hStmt, const char* in, int32_t type, int32_t phraseMode, int32_t flag,
+                       int32_t options, Target&& target) {
     return converting(hStmt, [&](std::shared_ptr<Stmt> st) -> int32_t {
         if (!st) return TEZ_ERR_HANDLE;
         // What a conversion that does not end with 0 noted is no output's.
@@ -874,10 +871,10 @@ TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char*
                 if (type < 0 || type > 15 || phraseMode < 0 || phraseMode > 3 ||
                     (options & ~TEZ_FILE_UTF8_TO_TARGET) != 0)
                     return TEZ_ERR_ARG;
-                std::string inPath, outPath;
-                if (!nativePath(st->env.get(), in, inPath) || !nativePath(st->env.get(), out, outPath))
-                    return TEZ_ERR_ARG;
-                return convertFile(*st, inPath, outPath, type, phraseMode, flag, options);
+                std::string inPath;
+                OutputTarget out;
+                if (!nativePath(st->env.get(), in, inPath) || !target(*st, out)) return TEZ_ERR_ARG;
+                return convertFile(*st, inPath, out, type, phraseMode, flag, options);
             });
         } catch (...) {
             st->lostChars.clear();
@@ -885,6 +882,33 @@ TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char*
         }
         if (rc != TEZ_OK) st->lostChars.clear();
         return rc;
+    });
+}
+
+}  // namespace
+
+TEZC_API int32_t _TezFileConversion(int32_t hStmt, const char* in, const char* out, int32_t type,
+                                    int32_t phraseMode, int32_t flag) {
+    return _TezFileConversionEx(hStmt, in, out, type, phraseMode, flag, 0);
+}
+
+TEZC_API int32_t _TezFileConversionEx(int32_t hStmt, const char* in, const char* out, int32_t type,
+                                      int32_t phraseMode, int32_t flag, int32_t options) {
+    return fileConversion(hStmt, in, type, phraseMode, flag, options, [&](const Stmt& st, OutputTarget& target) {
+        target = OutputTarget{AT_FDCWD, {}, st.outputIsNew};
+        return nativePath(st.env.get(), out, target.name);
+    });
+}
+
+TEZC_API int32_t _TezFileConversionAt(int32_t hStmt, const char* in, int32_t outFolder, const char* outName,
+                                      int32_t type, int32_t phraseMode, int32_t flag, int32_t options) {
+    return fileConversion(hStmt, in, type, phraseMode, flag, options, [&](const Stmt&, OutputTarget& target) {
+        if (outFolder < 0 || !outName) return false;
+        // The name is taken as it is, one name in the folder: no path, no way out of it.
+        const std::string name = outName;
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+        target = OutputTarget{outFolder, name, true};
+        return true;
     });
 }
 

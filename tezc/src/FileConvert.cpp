@@ -168,7 +168,7 @@ bool setHtmlCharset(std::u16string& html, const std::string& charset, bool inser
 
 namespace {
 
-int32_t convertInChunks(Stmt& st, const std::string& in, const std::string& out, const FileType& ft,
+int32_t convertInChunks(Stmt& st, const std::string& in, const OutputTarget& out, const FileType& ft,
                         int32_t phraseMode, int32_t flag, int32_t options, bool html) {
     StreamPlan plan{ft.fromWide, ft.toWide, textOpFor(ft, phraseMode), html, flag == -1,
                     (options & TEZ_FILE_UTF8_TO_TARGET) != 0};
@@ -182,7 +182,7 @@ int32_t convertInChunks(Stmt& st, const std::string& in, const std::string& out,
 }
 
 // The conversion of the file at once (TEZC_FILE_WHOLE set: tests compare the chunks with it).
-int32_t convertWhole(Stmt& st, const std::string& in, const std::string& out, const FileType& ft,
+int32_t convertWhole(Stmt& st, const std::string& in, const OutputTarget& out, const FileType& ft,
                      int32_t phraseMode, int32_t flag, int32_t options) {
     std::string bytes;
     if (!readFile(in, bytes)) return TEZ_ERR_OPEN;
@@ -242,14 +242,15 @@ int32_t convertWhole(Stmt& st, const std::string& in, const std::string& out, co
         });
         break;
     }
-    return writeFileAtomic(out, result, !st.outputIsNew) ? TEZ_OK : TEZ_ERR_WRITE;
+    return writeOutput(out, result) ? TEZ_OK : TEZ_ERR_WRITE;
 }
 
 }  // namespace
 
-int32_t convertFile(Stmt& st, const std::string& in, const std::string& out, int32_t type,
+int32_t convertFile(Stmt& st, const std::string& in, const OutputTarget& out, int32_t type,
                     int32_t phraseMode, int32_t flag, int32_t options) {
-    if (sameFile(in, out)) return TEZ_ERR_SAMEFILE;
+    // A name in an open folder is new: it cannot be the input.
+    if (out.folder == AT_FDCWD && sameFile(in, out.name)) return TEZ_ERR_SAMEFILE;
     const FileType& ft = kTypes[type];
     // The file converts in bounded chunks; text whose start turns out to be HTML is converted
     // again as HTML.

@@ -1,13 +1,14 @@
 #pragma once
 // Whole-file conversion (text and HTML) and the charset declaration of HTML output.
 #include "Convert.h"
+#include "FileStream.h"
 
 #include <string>
 
 namespace tezc {
 
 // options: TEZ_FILE_ flags (TezCodes.h).
-int32_t convertFile(Stmt& st, const std::string& in, const std::string& out, int32_t type,
+int32_t convertFile(Stmt& st, const std::string& in, const OutputTarget& out, int32_t type,
                     int32_t phraseMode, int32_t flag, int32_t options);
 
 // Points every charset declaration of an HTML text at the given encoding, leaving exactly

@@ -1,11 +1,10 @@
 #include "FileIo.h"
 
 #include "PageMemory.h"
+#include "platform/FilePlacement.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <mutex>
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,26 +29,17 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-namespace {
-
-FileMark markFrom(const struct stat& st) {
-    return FileMark{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
-                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-}  // namespace
-
 bool markOf(int fd, FileMark& mark) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
-    mark = markFrom(st);
+    mark = file_placement::markOf(st);
     return true;
 }
 
 bool unchangedSince(int fd, const std::string& path, const FileMark& mark) {
     FileMark now;
     struct stat st {};
-    return markOf(fd, now) && now == mark && ::stat(path.c_str(), &st) == 0 && markFrom(st) == mark;
+    return markOf(fd, now) && now == mark && ::stat(path.c_str(), &st) == 0 && file_placement::markOf(st) == mark;
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -66,7 +56,7 @@ bool readFile(const std::string& path, std::string& out) {
         ::close(fd);
         return false;
     }
-    const FileMark mark = markFrom(st);
+    const FileMark mark = file_placement::markOf(st);
     out.resize(static_cast<size_t>(st.st_size));
     // A read error fails the read: what was read before it is not the file.
     bool readError = false;
@@ -100,68 +90,41 @@ bool readFile(const std::string& path, std::string& out) {
     return unchanged;
 }
 
-namespace {
+mode_t newFileMode() { return 0666 & ~file_placement::processUmask(); }
 
-// The umask from the process's status; where that is not readable, the umask is set and
-// set back under a lock (the only other way to read it).
-mode_t processUmask() {
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(mask);
+bool writeAll(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            threadFileError() = w < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(w);
     }
-    static std::mutex lock;
-    std::lock_guard hold(lock);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-}  // namespace
-
-mode_t newFileMode() { return 0666 & ~processUmask(); }
-
-mode_t outputMode(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode();
+    return true;
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view data, bool flush) {
-    std::string tmpl = joinPath(folderOf(path), ".tezc-XXXXXX");
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    std::string tmp;
+    const int fd = file_placement::createTemporary(AT_FDCWD, joinPath(folderOf(path), ".tezc-"), tmp);
     if (fd < 0) {
-        noteFileError();
+        threadFileError() = -fd;
         return false;
     }
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) noteFileError();
-        if (w <= 0) ok = false;
-        else done += static_cast<size_t>(w);
+    if (!writeAll(fd, data)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
     }
-    // Keep the permissions of a file being replaced; new files get the usual 0666 - umask.
-    ::fchmod(fd, outputMode(path));
-    if (ok && flush && ::fsync(fd) != 0) {
-        noteFileError();
-        ok = false;
+    // The file replaced keeps its owner and mode; a new one gets 0666 less the umask.
+    if (const int error = file_placement::replaceFile(AT_FDCWD, tmp.c_str(), path.c_str(), fd, newFileMode(), flush)) {
+        threadFileError() = error;
+        ::unlink(tmp.c_str());
+        return false;
     }
-    if (::close(fd) != 0 && ok) {
-        noteFileError();
-        ok = false;
-    }
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
-        noteFileError();
-        ok = false;
-    }
-    if (!ok) ::unlink(tmpl.c_str());
-    return ok;
+    return true;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -1,6 +1,8 @@
 #pragma once
 // File helpers: whole-file read, reads at offsets, atomic write (temporary file in the same
 // folder, then rename), and same-file check.
+#include "platform/FilePlacement.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +25,7 @@ std::string folderOf(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
 
 // What shows that a file changed: identity, size and modification time.
-struct FileMark {
-    uint64_t device = 0, inode = 0, size = 0;
-    int64_t mtimeNs = 0;
-    bool operator==(const FileMark&) const = default;
-};
+using FileMark = file_placement::FileMark;
 // The mark of an open file, and whether the file at path still is that file unchanged (the
 // open file's own size and time included).
 bool markOf(int fd, FileMark& mark);
@@ -35,14 +33,16 @@ bool unchangedSince(int fd, const std::string& path, const FileMark& mark);
 
 // The whole file; false when it cannot be read or changed while it was read.
 bool readFile(const std::string& path, std::string& out);
-// Writes data to a temporary file beside path and renames it over path; on failure the
-// old file (if any) is untouched and no temporary file is left. With flush the data reaches
-// the disk before the rename; without it the caller makes the file durable.
+// Writes data to a temporary file beside path and renames it over path, the file replaced
+// keeping its owner and mode (the shared steps of platform/FilePlacement.h, each checked);
+// on failure the old file (if any) is untouched and no temporary file is left. With flush
+// the data reaches the disk before the rename; without it the caller makes the file durable.
 bool writeFileAtomic(const std::string& path, std::string_view data, bool flush = true);
+// Writes all of data to fd; false when a write fails (its reason kept: noteFileError).
+bool writeAll(int fd, std::string_view data);
 // The permissions of a new file: 0666 less the process's umask (read without changing it,
-// so that threads may call it); of an output: those of the file at path when there is one.
+// so that threads may call it).
 mode_t newFileMode();
-mode_t outputMode(const std::string& path);
 bool sameFile(const std::string& a, const std::string& b);
 
 // A regular file opened for reading pieces of it at given offsets.

@@ -80,21 +80,22 @@ private:
     bool failed_ = false;
 };
 
-// A temporary file beside the output, flushed (with flush) and renamed over it by commit;
-// removed otherwise. A new output (isNew: TEZ_OUTPUT_NEW) is written under its own name and
-// not renamed. With hold the bytes stay in memory until they exceed kHeldBytes or commit
-// needs the file: a small output that is only read back (HTML before its charset is
+// The output of a conversion. A file replaced (a target that is not new) is written to a
+// temporary file beside it, flushed and put in its place by commit with its owner and mode
+// kept; a new output (TEZ_OUTPUT_NEW, or a name in an open folder) is written under its own
+// name when direct, else beside it and renamed onto it, without a flush. What is not
+// committed is removed. With hold the bytes stay in memory until they exceed kHeldBytes or
+// commit needs the file: a small output that is only read back (HTML before its charset is
 // known) never becomes a file.
 class OutputFile {
 public:
-    OutputFile(const std::string& path, bool isNew, bool flush, bool hold = false)
-        : path_(path), tmp_(isNew ? path : joinPath(folderOf(path), ".tezc-XXXXXX")), new_(isNew), flush_(flush),
-          held_(hold) {
+    OutputFile(const OutputTarget& target, bool direct, bool hold = false)
+        : target_(target), direct_(direct && target.isNew), held_(hold) {
         if (!held_) open();
     }
     ~OutputFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!committed_ && fd_ != -1) ::unlink(tmp_.c_str());
+        if (made_) ::unlinkat(target_.folder, written().c_str(), 0);
     }
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -128,54 +129,55 @@ public:
         return true;
     }
     void write(std::string_view data) {
+        size_ += data.size();
         if (held_) {
-            size_ += data.size();
             memory_.append(data);
             if (memory_.size() > kHeldBytes) release();
             return;
         }
-        size_ += data.size();
-        size_t done = 0;
-        while (!failed_ && done < data.size()) {
-            const ssize_t w = ::write(fd_, data.data() + done, data.size() - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) noteFileError();
-            if (w <= 0) failed_ = true;
-            else done += static_cast<size_t>(w);
-        }
+        if (!failed_ && !writeAll(fd_, data)) failed_ = true;
         startWriteback();
     }
     bool commit() {
         if (held_) release();
         if (!ok()) return false;
-        // Keep the permissions of a file being replaced; new files get 0666 - umask.
-        ::fchmod(fd_, new_ ? newFileMode() : outputMode(path_));
-        bool good = !flush_ || ::fsync(fd_) == 0;
-        if (!good) noteFileError();
-        if (::close(fd_) != 0 && good) {
-            noteFileError();
-            good = false;
+        const int fd = fd_;
+        fd_ = -1;
+        int error = 0;
+        if (!target_.isNew) {
+            error = file_placement::replaceFile(target_.folder, tmp_.c_str(), target_.name.c_str(), fd, newFileMode(), true);
+        } else {
+            error = file_placement::takeOverAttributes(fd, nullptr, newFileMode());
+            if (const int closing = file_placement::flushAndClose(fd, false); !error) error = closing;
+            if (!error && !direct_)
+                error = file_placement::placeNew(target_.folder, tmp_.c_str(), target_.folder, target_.name.c_str());
         }
-        fd_ = -2;
-        if (good && !new_ && ::rename(tmp_.c_str(), path_.c_str()) != 0) {
-            noteFileError();
-            good = false;
+        if (error) {
+            threadFileError() = error;
+            return false;
         }
-        if (good) {
-            committed_ = true;
-            return true;
-        }
-        ::unlink(tmp_.c_str());
-        return false;
+        made_ = false;
+        return true;
     }
 
 private:
     static constexpr size_t kHeldBytes = size_t(1) << 20;
 
+    const std::string& written() const { return direct_ ? target_.name : tmp_; }
     void open() {
-        fd_ = new_ ? ::open(tmp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
-                   : ::mkostemp(tmp_.data(), O_CLOEXEC);
-        if (fd_ < 0) noteFileError();
+        if (direct_) {
+            fd_ = file_placement::createNew(target_.folder, target_.name.c_str());
+        } else {
+            const std::string prefix =
+                target_.folder == AT_FDCWD ? joinPath(folderOf(target_.name), ".tezc-") : std::string(".tezc-");
+            fd_ = file_placement::createTemporary(target_.folder, prefix, tmp_);
+        }
+        made_ = fd_ >= 0;
+        if (!made_) {
+            threadFileError() = -fd_;
+            fd_ = -1;
+            failed_ = true;
+        }
     }
     // Makes the file and writes the held bytes into it.
     void release() {
@@ -201,16 +203,15 @@ private:
 #endif
     }
 
-    std::string path_;
+    const OutputTarget& target_;
     std::string tmp_;
     uint64_t flushed_ = 0;
     int fd_ = -1;
-    bool new_ = false;
-    bool flush_ = true;
+    const bool direct_;
     bool held_ = false;
+    bool made_ = false;
     std::string memory_;
     bool failed_ = false;
-    bool committed_ = false;
     uint64_t size_ = 0;
 };
 
@@ -498,7 +499,7 @@ namespace {
 // cut, converted, encoded and written; the output replaces the file at the end.
 class StreamConversion {
 public:
-    StreamConversion(Stmt& st, const std::string& in, const std::string& out, const StreamPlan& plan,
+    StreamConversion(Stmt& st, const std::string& in, const OutputTarget& out, const StreamPlan& plan,
                      ChunkBuffers& buffers, size_t chunk)
         : st_(st), in_(in), out_(out), plan_(plan), chunk_(chunk), buffers_(buffers), file_(in),
           how_(plan.html ? Unmappable::HtmlReference : Unmappable::Question), gb_(st.env->gb()) {}
@@ -510,7 +511,7 @@ public:
         gbOut_ = outEnc_ == Enc::Dbcs && plan_.op.to == Script::Simplified;
         fitsGb_ = gbOut_ && gb_.encode;
         // HTML output may be written a second time under the output's name (see finishHtml).
-        output_ = std::make_unique<OutputFile>(out_, st_.outputIsNew && !plan_.html, !st_.outputIsNew, plan_.html);
+        output_ = std::make_unique<OutputFile>(out_, !plan_.html, plan_.html);
         if (!output_->ok()) {
             rc = TEZ_ERR_WRITE;
             return StreamOutcome::Finished;
@@ -651,7 +652,7 @@ private:
                                   : !gbOut_               ? "big5"
                                   : fitsGb_               ? "gb2312"
                                                           : "gb18030";
-        OutputFile final(out_, st_.outputIsNew, !st_.outputIsNew);
+        OutputFile final(out_, true);
         bool spliced = false;
         if (!final.ok() || !html_->finish(charset, final, spliced)) {
             rc = TEZ_ERR_WRITE;
@@ -705,7 +706,7 @@ private:
 
     Stmt& st_;
     const std::string& in_;
-    const std::string& out_;
+    const OutputTarget& out_;
     const StreamPlan& plan_;
     const size_t chunk_;
     ChunkBuffers& buffers_;
@@ -732,7 +733,13 @@ private:
 
 }  // namespace
 
-StreamOutcome streamConvertFile(Stmt& st, const std::string& in, const std::string& out, const StreamPlan& plan,
+bool writeOutput(const OutputTarget& target, std::string_view data) {
+    OutputFile file(target, true);
+    file.write(data);
+    return file.commit();
+}
+
+StreamOutcome streamConvertFile(Stmt& st, const std::string& in, const OutputTarget& out, const StreamPlan& plan,
                                 int32_t& rc) {
     const size_t chunk = fileChunkBytes();
     ChunkBuffersLease lease(chunk);
