@@ -187,10 +187,8 @@ bool Answers(const AdoConnection& c)
 // on: the row's mark says only that it failed.
 void LogTableFailure(const QString& tableLine)
 {
-    if (gsLogFile.isEmpty())
-        return;
     const QString why = Err().Description.simplified();
-    WriteTEXT(TimeStamped(tableLine.isEmpty() ? why : tableLine + QStringLiteral(" failed: ") + why), gsLogFile);
+    WriteRunLogLine(tableLine.isEmpty() ? why : tableLine + QStringLiteral(" failed: ") + why);
 }
 
 // A failed table, the failure set in Err(): its own error-log record (with a beep for the

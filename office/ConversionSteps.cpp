@@ -5,10 +5,13 @@
 #include "core/Log.h"
 #include "office/OfficeFailure.h"
 
-bool Succeeded(const ConversionFailures& failures, const QString& procedure, const QString& what, FailureRecord how)
+bool Succeeded(const ConversionFailures& failures, const QString& procedure, const QString& what, FailureRecord how,
+               const QString& shownOutput)
 {
-    if (failures.objects.isEmpty())
+    if (failures.objects.isEmpty()) {
+        failures.left.Record(procedure, shownOutput);
         return true;
+    }
     Err().Set(errAutomation, what + QStringLiteral(": ") + failures.objects.join(QStringLiteral("; ")));
     if (how == FailureRecord::AskWhenAttended && !gbSchedRun)
         ErrorLogAsk(procedure);

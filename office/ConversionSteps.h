@@ -1,9 +1,11 @@
 #pragma once
 // What the Word, workbook and presentation converters share: the failures met while
-// converting one document (the conversion goes on after each), a step run under that rule,
-// the document properties step and the record of a document that failed.
+// converting one document (the conversion goes on after each) and what it left unconverted,
+// a step run under that rule, the document properties step and the record of a document that
+// failed or left something.
 #include "core/dlgProgress.h"
 #include "office/ConvertTexts.h"
+#include "office/LeftUnconverted.h"
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/OfficeError.h"
 
@@ -11,6 +13,8 @@
 
 struct ConversionFailures {
     QStringList objects;
+    // What the office would not let be converted: no failure, but named to the user.
+    LeftUnconverted left;
     void Add(const QString& object, const QString& why) { objects.append(object + QStringLiteral(": ") + why); }
 };
 
@@ -40,9 +44,11 @@ inline bool ConvertTextOf(const QString& object, const QString& text, QString& c
 // on with its next document either way.
 enum class FailureRecord { Quiet, AskWhenAttended };
 
-// True when nothing failed; else the failures, after what (the document), recorded under the
-// procedure's name as how says, and false.
-bool Succeeded(const ConversionFailures& failures, const QString& procedure, const QString& what, FailureRecord how);
+// True when nothing failed (then what was left unconverted, if anything, recorded quietly under
+// the procedure's name, naming the output as shown); else the failures, after what (the
+// document), recorded under the procedure's name as how says, and false.
+bool Succeeded(const ConversionFailures& failures, const QString& procedure, const QString& what, FailureRecord how,
+               const QString& shownOutput);
 
 // Runs one step of a conversion; an office failure is noted and the conversion goes on.
 template <class F>

@@ -30,15 +30,19 @@ namespace {
 using office::OfficeDocument;
 using office::OfficeError;
 
+// The story a line of the office's left stories names ("story 3", "table 1"), without why.
+QString StoryOf(const QString& skipped) { return skipped.section(QStringLiteral(": "), 0, 0); }
+
 void ConvertDocumentTexts(OfficeDocument& document, ConversionFailures& failures)
 {
     const QString object = QStringLiteral("document text");
     QStringList skipped;
     const int left = document.ConvertStoryTexts(
         [&](const QStringList& texts) { return ConvertTextsOf(object, texts, failures); }, &skipped);
-    // A story the office cannot give the text of is left as it is; the run log names it.
+    // A story the office cannot give the text of is left as it is and named.
     for (const QString& story : skipped)
-        WriteLog(QStringLiteral(" ..Text not converted, ") + story);
+        failures.left.Note(QStringLiteral("stories whose text the office does not give"), StoryOf(story),
+                           QStringLiteral(" ..Text not converted, ") + story);
     if (left > 0)
         failures.Add(object, QStringLiteral("%1 stretches beside fields not converted").arg(left));
 }
@@ -64,9 +68,10 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             if (!gsConvFontName.isEmpty())
                 ConversionStep(failures, QStringLiteral("fonts"), [&] {
                     // A story the office cannot give the font to keeps its own (all of it, or
-                    // the parts the office refused); the run log names it and says which.
+                    // the parts the office refused); it is named, with which.
                     for (const QString& story : document.SetStoriesFont(gsConvFontName))
-                        WriteLog(QStringLiteral(" ..Font not set, story ") + story);
+                        failures.left.Note(QStringLiteral("stories the office does not give the font"), StoryOf(story),
+                                           QStringLiteral(" ..Font not set, story ") + story);
                 });
             progress.ShowStep(sSrc, 90);
             ConversionStep(failures, QStringLiteral("document properties"), [&] { ConvertTextProperties(document, failures); });
@@ -79,5 +84,5 @@ bool ConvertDOC(DlgProgress& progress, const QString& sSrc, const QString& sDst,
         office_session::StopWhenIdle();
     }
     return Succeeded(failures, QStringLiteral("ConvertDOC"), sSrc + QStringLiteral(" (output ") + ShownOutput(sDst) + QStringLiteral(")"),
-                     FailureRecord::AskWhenAttended);
+                     FailureRecord::AskWhenAttended, ShownOutput(sDst));
 }

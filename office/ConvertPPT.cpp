@@ -152,5 +152,5 @@ bool ConvertPPT(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             failures.Add(QStringLiteral("presentation"), e.message());
         }
     }
-    return Succeeded(failures, QStringLiteral("ConvertPPT"), sSrc, FailureRecord::Quiet);
+    return Succeeded(failures, QStringLiteral("ConvertPPT"), sSrc, FailureRecord::Quiet, ShownOutput(sDst));
 }

@@ -56,7 +56,9 @@ void TransSheet(OfficeDocument& book, int sheet, Failures& failures)
             continue;
         // A locked cell of a protected sheet cannot be written: it stays as it is.
         if (block.locked) {
-            WriteLog(QStringLiteral(" ..Protected Cell:") + CellAddress(block.firstRow, block.firstColumn));
+            const QString address = CellAddress(block.firstRow, block.firstColumn);
+            failures.left.Note(QStringLiteral("locked cells of protected sheets"),
+                               QStringLiteral("%1 of sheet %2").arg(address).arg(sheet + 1), QStringLiteral(" ..Protected Cell:") + address);
             continue;
         }
         block.texts = blockTexts;
@@ -167,12 +169,17 @@ void TransSheetName(OfficeDocument& book, int sheet, Failures& failures)
         return;
     if (converted == name)
         return;
+    // A converted name that another sheet already has: the sheet keeps its name (the office
+    // may refuse it without a word, so the name is read back).
+    bool renamed = false;
     try {
         book.SetSheetName(sheet, converted);
+        renamed = book.SheetName(sheet) == converted;
     } catch (const OfficeError&) {
-        // A converted name that another sheet already has: the sheet keeps its name.
-        WriteLog(QStringLiteral(" ..ERROR 1004, SheetName:") + name);
     }
+    if (!renamed)
+        failures.left.Note(QStringLiteral("sheet names whose converted form another sheet has"), name,
+                           QStringLiteral(" ..ERROR 1004, SheetName:") + name);
 }
 
 }  // namespace
@@ -216,5 +223,5 @@ bool ConvertXLS(DlgProgress& progress, const QString& sSrc, const QString& sDst,
             failures.Add(QStringLiteral("workbook"), e.message());
         }
     }
-    return Succeeded(failures, QStringLiteral("ConvertXLS"), sSrc, FailureRecord::Quiet);
+    return Succeeded(failures, QStringLiteral("ConvertXLS"), sSrc, FailureRecord::Quiet, ShownOutput(sDst));
 }

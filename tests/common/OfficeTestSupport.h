@@ -45,13 +45,14 @@ private:
     QString m_old;
 };
 
-// While alive, the run log is switched on and written to a file of its own.
+// While alive, the run log is written to a file of its own, its switch on (or, when asked,
+// off as in normal use).
 class RunLogFile {
 public:
-    RunLogFile() : m_oldFile(gsLogFile), m_oldOn(gbRunLog)
+    explicit RunLogFile(bool switchedOn = true) : m_oldFile(gsLogFile), m_oldOn(gbRunLog)
     {
         gsLogFile = m_dir.filePath(QStringLiteral("tezdesk.LOG"));
-        gbRunLog = true;
+        gbRunLog = switchedOn;
     }
     ~RunLogFile()
     {

@@ -416,17 +416,56 @@ private slots:
     }
 
     // A real workbook with a protected sheet, one cell locked and one not: the writable cell is
-    // converted, the locked one left and named in the run log; the workbook does not fail.
+    // converted, the locked one left and named, whatever the run-log switch says, in the run
+    // log and in one quiet record naming the output; the workbook does not fail.
+    void protectedSheetKeepsItsLockedCells_data()
+    {
+        QTest::addColumn<bool>("runLogSwitch");
+        QTest::newRow("run-log switch off") << false;
+        QTest::newRow("run-log switch on") << true;
+    }
     void protectedSheetKeepsItsLockedCells()
     {
-        office_tests::RunLogFile runLog;
+        QFETCH(bool, runLogSwitch);
+        office_tests::RunLogFile runLog(runLogSwitch);
         const QString input = QFINDTESTDATA("data/protected_sheet.xlsx");
         const QString output = newName(QStringLiteral(".xlsx"));
         QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
-        QCOMPARE(m_log->procedures(), QStringList{});
         office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
         QCOMPARE(CellTexts(book, 0), (QStringList{QStringLiteral("锁定的软件"), QStringLiteral("可寫的軟件")}));
         QCOMPARE(runLog.lines().filter(QStringLiteral("Protected")), QStringList{QStringLiteral(" ..Protected Cell:$A$1")});
+        QCOMPARE(runLog.lines().filter(QStringLiteral("Opened:")).size(), runLogSwitch ? 1 : 0);
+        QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
+        QVERIFY2(m_log->records().contains(output + QStringLiteral(": left unconverted: locked cells of protected sheets: 1 ($A$1 of sheet 1)")),
+                 qPrintable(m_log->records()));
+    }
+
+    // A sheet whose converted name another sheet already has keeps its own; with the run-log
+    // switch off, the run log names it and the workbook gets one quiet record; its cells are
+    // converted.
+    void sheetNameTakenKeepsItsName()
+    {
+        office_tests::RunLogFile runLog(false);
+        const auto table = [](const char* name) {
+            return QByteArray("<table:table table:name=\"") + name + "\"><table:table-row><table:table-cell office:value-type=\"string\">"
+                   "<text:p>软件</text:p></table:table-cell></table:table-row></table:table>";
+        };
+        const QString input = writeXls(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" "
+            "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body><office:spreadsheet>"
+            + table("软件表") + table("軟件表") + "</office:spreadsheet></office:body></office:document>\n");
+        const QString output = newName(QStringLiteral(".xls"));
+        QVERIFY(ConvertXLS(dlgProgress(), input, output, ConvFlags{true, false, false, false}));
+        office::OfficeDocument book = ProgramOffice().Load(output, DocumentKind::Spreadsheet);
+        QCOMPARE(book.SheetName(0), QStringLiteral("软件表"));
+        QCOMPARE(CellTexts(book, 0), QStringList{QStringLiteral("軟件")});
+        QCOMPARE(runLog.lines(), QStringList{QStringLiteral(" ..ERROR 1004, SheetName:软件表")});
+        QCOMPARE(m_log->procedures(), QStringList{QStringLiteral("ConvertXLS")});
+        QVERIFY2(m_log->records().contains(output + QStringLiteral(": left unconverted: sheet names whose converted form another sheet has: 1 (软件表)")),
+                 qPrintable(m_log->records()));
     }
 
     // A NUL is a character like any other: a cell holding one converts whole (an Office XML

@@ -381,8 +381,7 @@ struct ScriptRun {
 
 // Units decided ahead (one-unit pieces and pairs of a block, or the last unit by its table
 // word), where only such a piece can start and nothing protects or normalises them.
-[[gnu::always_inline]] inline bool putDecidedUnits(const ScriptRun& r, DecidedBlock& block, size_t& i, Writer& w,
-                                                   bool& nulMet) {
+[[gnu::always_inline]] inline bool putDecidedUnits(const ScriptRun& r, DecidedBlock& block, size_t& i, Writer& w) {
     if (i + 1 < r.n) {
         const size_t stop = block.write(i, w);
         if (stop == i) return false;
@@ -390,7 +389,6 @@ struct ScriptRun {
         return true;
     }
     // The last unit (in no block): a NUL unit after it changes nothing.
-    nulMet |= r.s[i] == 0;
     const uint32_t e = static_cast<uint32_t>(r.decided.info[r.s[i]]);
     if (e & kUnitSlow) return false;
     w.put(static_cast<char16_t>(e));
@@ -421,8 +419,7 @@ bool putPhraseDivision(const ScriptRun& r, const Piece& phrase, size_t& i, Write
     const auto plain = [&](char16_t c) { return !r.match.anyStart(c) && !(r.guard && r.guard->mayStart(c)); };
     if (!plain(s[i])) return false;
     size_t j = i + 1;
-    // (A NUL unit ends the run: the block at it tells that it was met.)
-    while (j < r.n && s[j] != 0 && plain(s[j])) ++j;
+    while (j < r.n && plain(s[j])) ++j;
     if (r.segment && r.normal) {
         for (size_t k = i; k < j; ++k)
             if (normalisedUnitChanges(r.code, *r.normal, s[k])) {
@@ -516,12 +513,12 @@ bool putPhraseDivision(const ScriptRun& r, const Piece& phrase, size_t& i, Write
 }  // namespace
 
 TEZC_ALSO_FOR_NEWER_X86
-bool convertScript(const TrieView& code, const TrieView* segment, const TrieView* inner,
+void convertScript(const TrieView& code, const TrieView* segment, const TrieView* inner,
                    const TrieView* guard, std::u16string_view in, std::u16string& out,
                    const TrieView* normal, const ScriptUnits* units, bool termsWinTies) {
     if (!segment && !inner && !guard && !units) {
         convertText(&code, in, out);
-        return false;
+        return;
     }
     ScriptUnits local;
     if (!units) {
@@ -536,9 +533,8 @@ bool convertScript(const TrieView& code, const TrieView* segment, const TrieView
     // Code tables' pieces keep their keys' lengths but for a few: there the decided units
     // are written ahead (terms change the length far more often).
     DecidedBlock block(in.data(), in.size(), decided, codeOnly);
-    bool nulMet = false;
     for (size_t i = 0; i < r.n;) {
-        if (putDecidedUnits(r, block, i, w, nulMet)) continue;
+        if (putDecidedUnits(r, block, i, w)) continue;
         if (codeOnly) {
             putCodePiece(r, i, w);
             continue;
@@ -547,7 +543,6 @@ bool convertScript(const TrieView& code, const TrieView* segment, const TrieView
         putLongestMatch(r, i, w);
     }
     w.finish();
-    return nulMet || block.nulMet();
 }
 
 TEZC_ALSO_FOR_NEWER_X86

@@ -33,9 +33,7 @@ void convertText(const TrieView* trie, std::u16string_view in, std::u16string& o
 // units: the matchers' combined unit table (fillScriptUnits, ScriptUnits.h); made for the
 // call when null (without any matcher but the code table, the plain longest match runs then
 // instead).
-// Returns whether a NUL unit was met outside the matched keys (where no matcher has a key
-// with a NUL unit, whether the text has one) when units was given; otherwise false.
-bool convertScript(const TrieView& code, const TrieView* segment, const TrieView* inner,
+void convertScript(const TrieView& code, const TrieView* segment, const TrieView* inner,
                    const TrieView* guard, std::u16string_view in, std::u16string& out,
                    const TrieView* normal = nullptr, const ScriptUnits* units = nullptr,
                    bool termsWinTies = false);

@@ -21,13 +21,12 @@ namespace tezc {
 #if defined(TEZC_WIDE_X86)
 TEZC_WIDE_LOOPS_BEGIN
 // DecidedBlock::fill's loop over ASCII units for units [k, count) of the block at s, where
-// every ASCII unit is its own piece, 32 at a time: see there (a NUL unit stops it, for the
-// loops after it to tell). Returns where it stopped.
+// every ASCII unit is its own piece, 32 at a time: see there. Returns where it stopped.
 TEZC_WIDE_TARGET inline size_t plainAsciiThirtyTwos(const char16_t* s, size_t k, size_t count, char16_t* units) {
     const __m512i high = _mm512_set1_epi16(static_cast<short>(0xFF80));
     for (; k + 32 <= count; k += 32) {
         const __m512i v = _mm512_loadu_si512(s + k), next = _mm512_loadu_si512(s + k + 1);
-        if (_mm512_test_epi16_mask(_mm512_or_si512(v, next), high) | _mm512_testn_epi16_mask(v, v)) break;
+        if (_mm512_test_epi16_mask(_mm512_or_si512(v, next), high)) break;
         _mm512_storeu_si512(units + k, v);
     }
     return k;
@@ -35,13 +34,11 @@ TEZC_WIDE_TARGET inline size_t plainAsciiThirtyTwos(const char16_t* s, size_t k,
 
 // A block of 64 units at s where they and the one after are all ASCII, for a table where every
 // ASCII unit is its own piece: written to units as they are, and 64 returned (all decided);
-// otherwise (also where a NUL unit is among them, for the loops after it to tell) 0.
+// otherwise 0.
 TEZC_WIDE_TARGET inline size_t plainAsciiBlock(const char16_t* s, char16_t* units) {
     const __m512i high = _mm512_set1_epi16(static_cast<short>(0xFF80));
     const __m512i low = _mm512_loadu_si512(s), rest = _mm512_loadu_si512(s + 32);
-    if (_mm512_test_epi16_mask(_mm512_or_si512(low, rest), high) | _mm512_testn_epi16_mask(low, low) |
-        _mm512_testn_epi16_mask(rest, rest) | (s[64] & 0xFF80))
-        return 0;
+    if (_mm512_test_epi16_mask(_mm512_or_si512(low, rest), high) | (s[64] & 0xFF80)) return 0;
     _mm512_storeu_si512(units, low);
     _mm512_storeu_si512(units + 32, rest);
     return 64;
@@ -49,10 +46,9 @@ TEZC_WIDE_TARGET inline size_t plainAsciiBlock(const char16_t* s, char16_t* unit
 
 // The decisions of DecidedBlock::fill's loop for units [k, count) of the block at s, sixteen
 // at a time while sixteen are left: slow and firm get their bits and units their one-unit
-// pieces; nul is set where a unit is NUL. Returns where it stopped.
+// pieces. Returns where it stopped.
 TEZC_WIDE_TARGET inline size_t decideSixteens(const char16_t* s, size_t k, size_t count, const DecidedUnits& du, uint64_t& slow,
-                      uint64_t& firm, char16_t* units, bool& nul) {
-    __mmask16 nulLanes = 0;
+                      uint64_t& firm, char16_t* units) {
     const __m512i multiplier = _mm512_set1_epi32(static_cast<int>(TrieView::kPairMultiplier));
     const __m128i hashShift = _mm_cvtsi32_si128(du.hashShift);
     const __m512i bitOfWord = _mm512_set1_epi32(31), one = _mm512_set1_epi32(1);
@@ -73,9 +69,7 @@ TEZC_WIDE_TARGET inline size_t decideSixteens(const char16_t* s, size_t k, size_
         slow |= uint64_t(hard | byPair) << k;
         firm |= uint64_t(hard) << k;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(units + k), _mm512_cvtepi32_epi16(e));
-        nulLanes |= _mm512_testn_epi32_mask(c, c);
     }
-    nul |= nulLanes != 0;
     return k;
 }
 TEZC_WIDE_LOOPS_END
@@ -92,11 +86,6 @@ public:
     // the length are rare); otherwise they are copied there from the block's own buffer.
     DecidedBlock(const char16_t* s, size_t n, const DecidedUnits& du, bool aheadInOutput)
         : s_(s), n_(n), du_(du), wide_(wideX86()), ahead_(aheadInOutput) {}
-
-    // Whether a block held a NUL unit. Every unit of the text but the last is in a block or
-    // in a matched key, so where no key holds a NUL unit this tells whether the text does.
-    // (Each of fill's loops tells the NUL units among those it decides.)
-    bool nulMet() const { return nul_; }
 
     // Writes the decided units from i on (i + 1 < n) up to the next unit that is not, or to
     // the block's end; returns where it stopped.
@@ -161,8 +150,7 @@ private:
             for (; k + 8 <= count_; k += 8) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + from + k));
                 const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + from + k + 1));
-                // (A NUL unit stops the loop too, for the loops after it to tell.)
-                __m128i bad = _mm_or_si128(_mm_and_si128(_mm_or_si128(v, next), high), _mm_cmpeq_epi16(v, _mm_setzero_si128()));
+                __m128i bad = _mm_and_si128(_mm_or_si128(v, next), high);
                 for (size_t j = 0; j < 8; ++j) bad = _mm_or_si128(bad, _mm_cmpeq_epi16(next, keys[j]));
                 if (_mm_movemask_epi8(_mm_cmpeq_epi16(bad, _mm_setzero_si128())) != 0xFFFF) break;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(units + k), v);
@@ -170,15 +158,13 @@ private:
         }
 #endif
 #if defined(TEZC_WIDE_X86)
-        if (wide_) k = decideSixteens(s_ + from, k, count_, du_, slow, firm, units, nul_);
+        if (wide_) k = decideSixteens(s_ + from, k, count_, du_, slow, firm, units);
 #endif
         // Each unit's word is looked up once: a unit's decision reads the next one's too.
         uint32_t words[kBlock + 1];
         for (size_t j = k; j <= count_; ++j) words[j] = info[s_[from + j]];
-        bool nul = false;
         for (; k < count_; ++k) {
             const char16_t c = s_[from + k], d = s_[from + k + 1];
-            nul |= c == 0;
             const uint32_t e = words[k];
             const uint32_t h = ((uint32_t(c) << 16 | d) * TrieView::kPairMultiplier) >> hashShift;
             const uint32_t pair = (pairBits[(h >> 5) ^ halfSwap] >> (h & 31)) & 1;
@@ -187,7 +173,6 @@ private:
             firm |= uint64_t(hard) << k;
             units[k] = static_cast<char16_t>(e);
         }
-        nul_ |= nul;
         // Where only the pair bitmap stopped a unit and the unit after the pair begins no
         // longer key, the longest key there is the pair or none: a unit where the pair is
         // surely no key is decided as well, and where it may be one, the pair table decides
@@ -266,7 +251,6 @@ private:
     // The units that a pair before them covers, a bit each.
     uint64_t covered_ = 0;
     bool ahead_;
-    bool nul_ = false;
     // Where the block's first unit was written in the output.
     size_t outBase_ = 0;
     // Twice a block: write() copies a whole block's length from any place in the first.

@@ -156,13 +156,10 @@ void TrieView::attach(const void* data, size_t size) {
     edgeShift_ = 64 - edgeBitCount;
     // Branch-free: an empty slot (parent 0, which no root entry names) sets no bit.
     auto twoUnitKeys = std::make_shared<TwoUnitKeys>();
-    // A key that holds a NUL unit: one that starts with it, or an edge on it.
-    bool nulUnit = l.root[0] != 0;
     for (size_t i = 0; i < h->edgeSlots; ++i) {
         const uint64_t e = l.edges[i];
         const uint32_t hb = edgeBit(e >> 24, edgeShift_);
         edgeBits[hb >> 6] |= uint64_t(e != 0) << (hb & 63);
-        nulUnit |= e != 0 && ((e >> 24) & 0xFFFF) == 0;
         const uint32_t first = rootUnit[static_cast<uint32_t>(e >> 40)];
         const auto a = static_cast<char16_t>(first - 1), b = static_cast<char16_t>((e >> 24) & 0xFFFF);
         const uint32_t hp = pairHash(a, b);
@@ -193,7 +190,6 @@ void TrieView::attach(const void* data, size_t size) {
     root_ = l.root;
     nodes_ = l.nodes;
     edges_ = l.edges;
-    nulUnit_ = nulUnit;
     pool_ = l.pool;
     mask_ = h->edgeSlots - 1;
     int bits = 0;

@@ -71,8 +71,6 @@ public:
     // Whether unitOf(c) differs from c, from a bitmap that stays in the fastest cache.
     bool unitChanges(char16_t c) const { return (changes_[c >> 6] >> (c & 63)) & 1; }
     uint32_t maxKeyLen() const { return header_ ? header_->maxKeyLen : 0; }
-    // Whether some key holds a NUL unit.
-    bool hasNulUnit() const { return nulUnit_; }
 
     // What one unit c is to the table, in one word: unitOf(c) in the low 16 bits, and
     // whether c is a key, whether a longer key starts with c, and whether the value of the
@@ -225,7 +223,6 @@ private:
         return static_cast<uint32_t>((key * 0xD6E8FEB86659FD93ULL) >> shift);
     }
     int edgeShift_ = 64 - 6;
-    bool nulUnit_ = false;
     const TrieHeader* header_ = nullptr;
     const uint32_t* root_ = nullptr;
     const TrieNode* nodes_ = nullptr;
