@@ -1,6 +1,7 @@
 #include "platform/data/AccessFile.h"
 
 #include "platform/data/AccessWire.h"
+#include "platform/data/ConnectionParams.h"
 #include "platform/data/DataError.h"
 
 #include <QFile>
@@ -130,20 +131,6 @@ struct CatalogObject {
     std::unique_ptr<MdbCatalogEntry> entry; // what libmdb reads a table through
 };
 
-// A linked table's connection text without the password it may hold ("PWD=...;"): it is
-// shown to the user and written to logs.
-QString WithoutPassword(const QString& connection)
-{
-    QStringList kept;
-    for (const QString& part : connection.split(QLatin1Char(';'))) {
-        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed();
-        if (key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) != 0
-            && key.compare(QLatin1String("Password"), Qt::CaseInsensitive) != 0)
-            kept << part;
-    }
-    return kept.join(QLatin1Char(';'));
-}
-
 // Catalog types of tables that live in another database: one of another Access file, one
 // reached over ODBC.
 constexpr int kLinkedTable = 6;
@@ -190,7 +177,7 @@ std::vector<CatalogObject> ReadCatalog(MdbHandle* mdb, const QString& path)
         o.type = static_cast<int>(std::strtol(type.data(), nullptr, 10) & 0x7f);
         o.flags = static_cast<unsigned>(std::strtoll(flags.data(), nullptr, 10));
         if (o.type == kLinkedTable || o.type == kOdbcLinkedTable)
-            o.link = database[0] ? QString::fromUtf8(database.data()) : WithoutPassword(QString::fromUtf8(connect.data()));
+            o.link = database[0] ? QString::fromUtf8(database.data()) : WithoutPasswordEntries(QString::fromUtf8(connect.data()));
         if (o.type == MDB_TABLE) {
             o.entry = std::make_unique<MdbCatalogEntry>();
             o.entry->mdb = mdb;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 namespace data {
 
@@ -95,6 +96,36 @@ int ValueEnd(const QString& text, int i)
     return i;
 }
 
+// The text's ";"-separated entries as written; a braced value holding ";" stays in its entry.
+QStringList EntriesAsWritten(const QString& text)
+{
+    QStringList entries;
+    int start = 0;
+    bool inValue = false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char(';')) {
+            entries << text.mid(start, i - start);
+            start = i + 1;
+            inValue = false;
+        } else if (!inValue && text[i] == QLatin1Char('=')) {
+            inValue = true;
+            int value = i + 1;
+            while (value < text.size() && text[value] == QLatin1Char(' '))
+                ++value;
+            if (value < text.size() && text[value] == QLatin1Char('{'))
+                i = ValueEnd(text, value) - 1;
+        }
+    }
+    entries << text.mid(start);
+    return entries;
+}
+
+bool IsPasswordKey(const QString& key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
+        || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
+}
+
 // Masks the values of the password entries: a key "PWD" or "Password" standing as a word of
 // its own, then "=".
 QString MaskPasswordEntries(const QString& text)
@@ -153,6 +184,15 @@ QString MaskAddressPasswords(const QString& text)
 QString MaskPasswords(const QString& text)
 {
     return MaskAddressPasswords(MaskPasswordEntries(text));
+}
+
+QString WithoutPasswordEntries(const QString& text)
+{
+    QStringList kept;
+    for (const QString& entry : EntriesAsWritten(text))
+        if (!IsPasswordKey(entry.section(QLatin1Char('='), 0, 0).trimmed()))
+            kept << entry;
+    return kept.join(QLatin1Char(';'));
 }
 
 QString QuoteConnectionValue(const QString& value)

@@ -37,4 +37,9 @@ QString QuoteConnectionValue(const QString& value);
 // ("//user:password@host") become "***". The same characters elsewhere in the text stay.
 QString MaskPasswords(const QString& text);
 
+// The text without its password entries (keys "PWD" and "Password"; a braced value is taken
+// whole, also where it holds ";"), the other entries as written: for showing a connection text
+// that someone else wrote, such as where an Access file's linked tables lead.
+QString WithoutPasswordEntries(const QString& text);
+
 } // namespace data

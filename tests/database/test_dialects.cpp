@@ -248,6 +248,27 @@ private slots:
         QCOMPARE(MaskPasswords(text), masked);
     }
 
+    // Where an Access file's linked tables lead is shown without the link's password: the whole
+    // entry goes, also a braced value holding ";" (split at it, its second half was shown).
+    void linkTextsShownWithoutPassword_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ODBC link") << "ODBC;DSN=Sales;UID=sa;PWD=secret;DATABASE=shop"
+                                   << "ODBC;DSN=Sales;UID=sa;DATABASE=shop";
+        QTest::newRow("braced with a semicolon and a doubled brace")
+            << "ODBC;DSN=Sales;PWD={se;cr}}et};DATABASE=shop" << "ODBC;DSN=Sales;DATABASE=shop";
+        QTest::newRow("braced, blank before, last entry") << "ODBC;Password = {a;b}" << "ODBC";
+        QTest::newRow("a longer key that ends in one, a braced value elsewhere")
+            << "ODBC;OLDPWD=x;DRIVER={SQL;Server}" << "ODBC;OLDPWD=x;DRIVER={SQL;Server}";
+    }
+    void linkTextsShownWithoutPassword()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, shown);
+        QCOMPARE(WithoutPasswordEntries(link), shown);
+    }
+
     void tableName_data()
     {
         QTest::addColumn<QString>("name");
