@@ -10,7 +10,7 @@
 # scheduler (scripts/check-convert.sh). For each command it prints the minutes it took, the
 # packages it added and the disk the root grew by; lintian's verdict on the package, too.
 #
-#   scripts/bare-check.sh            (as root; 25 minutes with BARE_JOBS=8 on 8 busy cores; the
+#   scripts/bare-check.sh            (as root; 18 minutes with BARE_JOBS=8 on 8 cores; the
 #                                     first run builds the cached root too)
 # BARE_JOBS (default 4) is the JOBS the builds in the root use.
 set -euo pipefail
