@@ -25,19 +25,30 @@ constexpr RunWindow kRunWindows[] = {
     {"frmHtmlConv", "lstHtml"}, {"frmDBConv", "lstTables"}, {"frmPathConv", "lstPath"},
 };
 
+// The window when it is loaded, else nullptr: a window never loaded holds no rows, and
+// loading it would change what the user's project saves next.
+WorkWindow* LoadedWindow(const QString& formName)
+{
+    const WorkWindowEntry* entry = WorkWindowByFormName(formName);
+    if (!entry || !frmMain().frmClient->findChild<WorkWindow*>(formName, Qt::FindDirectChildrenOnly))
+        return nullptr;
+    return &WorkWindowForm(*entry);
+}
+
+// How many rows the loaded window's list holds (0 for a window not loaded).
+int ListRows(const WorkWindow* window, const char* gridName)
+{
+    const auto* grid = window ? window->findChild<FlexGrid*>(QString::fromUtf8(gridName)) : nullptr;
+    return grid ? grid->Rows() - 1 : 0;
+}
+
 // Sends the window's Run when its list has rows; false when that run did not succeed.
 bool RunWindowList(const RunWindow& target, const QString& project)
 {
-    // A window never loaded holds no rows, and loading it would change what the user's
-    // project saves next.
-    const QString formName = QString::fromUtf8(target.formName);
-    const WorkWindowEntry* entry = WorkWindowByFormName(formName);
-    if (!entry || !frmMain().frmClient->findChild<WorkWindow*>(formName, Qt::FindDirectChildrenOnly))
+    WorkWindow* loaded = LoadedWindow(QString::fromUtf8(target.formName));
+    if (ListRows(loaded, target.gridName) < 1)
         return true;
-    WorkWindow& window = WorkWindowForm(*entry);
-    const auto* grid = window.findChild<FlexGrid*>(QString::fromUtf8(target.gridName));
-    if (!grid || grid->Rows() < 2)
-        return true;
+    WorkWindow& window = *loaded;
     const auto* report = dynamic_cast<const RunOutcomeReport*>(&window);
     if (!report) {
         WriteRunLogLine(QStringLiteral("SchedConv: ") + project + QStringLiteral(", ") + window.formName()
@@ -50,6 +61,17 @@ bool RunWindowList(const RunWindow& target, const QString& project)
     WriteRunLogLine(QStringLiteral("SchedConv: ") + project + QStringLiteral(", ") + window.formName()
             + QStringLiteral(" run failed"));
     return false;
+}
+
+// The scheduler does not run the encoding-pair window's list; where the project has rows
+// there, the run log says they were left unconverted.
+void SayEncodingPairsNotRun(const QString& project)
+{
+    const int rows = ListRows(LoadedWindow(QStringLiteral("frmSpecConv")), "lstDoc");
+    if (rows > 0)
+        WriteRunLogLine(QStringLiteral("SchedConv: ") + project
+                        + QStringLiteral(", frmSpecConv: %1 rows not converted: the encoding pairs run only when a user runs them")
+                              .arg(rows));
 }
 } // namespace
 
@@ -76,6 +98,7 @@ bool SchedConv(const QString& projectPath)
                 succeeded = false;
             QCoreApplication::processEvents();
         }
+        SayEncodingPairsNotRun(projectPath);
     } catch (...) {
         ErrorLogQuiet(QStringLiteral("SchedConv"));
         succeeded = false;

@@ -10,6 +10,7 @@
 #include "batch/frmHtmlConv.h"
 #include "batch/frmOutputSetting.h"
 #include "batch/frmPathConv.h"
+#include "batch/frmSpecConv.h"
 #include "core/FileGrid.h"
 #include "core/Globals.h"
 #include "core/ProjectFile.h"
@@ -187,6 +188,40 @@ private slots:
         // Nothing was asked, neither shown nor answered unseen.
         QCOMPARE(script.asked().size(), 0);
         QVERIFY(!FromSystemCodePage(fx.readFile(QStringLiteral("tezdesk.LOG"))).contains(QStringLiteral("not shown")));
+        fx.stop();
+    }
+
+    // The scheduler leaves the encoding pairs' list to the user, and the run log says so: the
+    // project's other rows run and the run succeeds, but rows left are never left unsaid.
+    void encodingPairRowsLeftAreNamed()
+    {
+        ProgramFolderFixture fx;
+        ModalScript script;
+        FrmMain& main = fx.start();
+        ForgetServedMinutes();
+        gbOutputSettingOK = true;
+        frmOutputSetting().opAutoName_Click();
+        frmOutputSetting().opSelectDir = false;
+        const Inputs in = MakeInputs(fx.path(QStringLiteral("nightly")));
+        ListInputs(in, false);
+        const QString text = fx.path(QStringLiteral("nightly/gb.txt"));
+        WriteFile(text, ToSystemCodePage(QStringLiteral("软件\r\n")));
+        frmSpecConv().lstDoc_OLEDragDrop({text});
+        QCOMPARE(frmSpecConv().lstDoc->Rows(), 2);
+        const QString pairOut = frmSpecConv().lstDoc->TextMatrix(1, 3);
+        const QString project = fx.path(QStringLiteral("Nightly.wsp"));
+        QVERIFY(PrjFileSave(project));
+        ClearFG(frmSpecConv().lstDoc);
+
+        const QString lastRun = RunByTheTimer(fx, main, project);
+        QVERIFY(!lastRun.isEmpty());
+        QVERIFY2(!lastRun.startsWith(LoadResString(1014)), qPrintable(lastRun));
+        QVERIFY(Big5OrUtf8(ReadFile(frmHtmlConv().lstHtml->TextMatrix(1, 3))).contains(QStringLiteral("滑鼠")));
+        QVERIFY(!pairOut.isEmpty() && !QFileInfo::exists(pairOut));
+        const QString log = FromSystemCodePage(fx.readFile(QStringLiteral("tezdesk.LOG")));
+        QVERIFY2(log.contains(QStringLiteral("SchedConv: ") + project + QStringLiteral(", frmSpecConv: 1 rows not converted")),
+                 qPrintable(log));
+        QCOMPARE(script.asked().size(), 0);
         fx.stop();
     }
 };
