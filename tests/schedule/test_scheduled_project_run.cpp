@@ -98,6 +98,17 @@ QString Big5OrUtf8(const QByteArray& bytes)
     return big5.contains(QStringLiteral("軟")) ? big5 : QString::fromUtf8(bytes);
 }
 
+// The program started for a scheduled run, its outputs numbered beside their inputs.
+FrmMain& StartWithOutputsBesideInputs(ProgramFolderFixture& fx)
+{
+    FrmMain& main = fx.start();
+    ForgetServedMinutes();
+    gbOutputSettingOK = true;
+    frmOutputSetting().opAutoName_Click();
+    frmOutputSetting().opSelectDir = false;
+    return main;
+}
+
 } // namespace
 
 class ScheduledProjectRunTest : public QObject {
@@ -119,11 +130,7 @@ private slots:
         QFETCH(bool, succeeds);
         ProgramFolderFixture fx;
         ModalScript script;
-        FrmMain& main = fx.start();
-        ForgetServedMinutes();
-        gbOutputSettingOK = true;
-        frmOutputSetting().opAutoName_Click();
-        frmOutputSetting().opSelectDir = false; // outputs numbered beside their inputs
+        FrmMain& main = StartWithOutputsBesideInputs(fx);
 
         // The scheduled project, saved from the windows.
         const Inputs scheduled = MakeInputs(fx.path(QStringLiteral("nightly")));
@@ -197,11 +204,7 @@ private slots:
     {
         ProgramFolderFixture fx;
         ModalScript script;
-        FrmMain& main = fx.start();
-        ForgetServedMinutes();
-        gbOutputSettingOK = true;
-        frmOutputSetting().opAutoName_Click();
-        frmOutputSetting().opSelectDir = false;
+        FrmMain& main = StartWithOutputsBesideInputs(fx);
         const Inputs in = MakeInputs(fx.path(QStringLiteral("nightly")));
         ListInputs(in, false);
         const QString text = fx.path(QStringLiteral("nightly/gb.txt"));
