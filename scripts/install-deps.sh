@@ -22,13 +22,14 @@ packages=(
   libreoffice-dev libreoffice-dev-common
 )
 
-# The tests: a private PostgreSQL server, a display server, the sanitizer tool chain, zlib
-# (the tests read Office XML packages with it), the Access command-line tools the tests
-# compare with.
+# The tests: a private PostgreSQL server, a display server, the sanitizer tool chain (with
+# llvm-symbolizer, without which ThreadSanitizer's suppressions, which name functions, match
+# nothing), zlib (the tests read Office XML packages with it), the Access command-line tools
+# the tests compare with.
 test_packages=(
   postgresql-15 util-linux zlib1g-dev
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm-14
   mdbtools
 )
 
