@@ -6,8 +6,8 @@
 #include "RunFixture.h"
 #include "batch/BatchRuns.h"
 #include "common/TestMain.h"
+#include "common/UnattendedIf.h"
 #include "core/CheckedFileWrite.h"
-#include "core/UnattendedRun.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
 #include "resources/StringTable.h"
@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -89,9 +88,7 @@ private slots:
         if (!unattended)
             modal.answer(vbOK);
         {
-            std::unique_ptr<UnattendedRun> guard;
-            if (unattended)
-                guard = std::make_unique<UnattendedRun>();
+            const auto guard = UnattendedIf(unattended);
             RunRoute(Route(route), f);
         }
         QCOMPARE(f.read(QStringLiteral("out/a.txt")), NamesInBig5());

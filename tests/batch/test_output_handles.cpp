@@ -7,8 +7,8 @@
 #include "RunFixture.h"
 #include "batch/BatchRuns.h"
 #include "common/TestMain.h"
+#include "common/UnattendedIf.h"
 #include "core/OutputRecord.h"
-#include "core/UnattendedRun.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
@@ -17,7 +17,6 @@
 #include <QDirIterator>
 
 #include <atomic>
-#include <memory>
 #include <thread>
 
 #include <sys/inotify.h>
@@ -196,9 +195,7 @@ private slots:
         if (!unattended)
             modal.answer(vbOK);
         {
-            std::unique_ptr<UnattendedRun> guard;
-            if (unattended)
-                guard = std::make_unique<UnattendedRun>();
+            const auto guard = UnattendedIf(unattended);
             if (tree) {
                 AddRow(grid.get(), f.path(QStringLiteral("in")), f.path(QStringLiteral("out")), FileRowText);
                 ExecutePathConv(grid.get(), ConvFlags{true, true, false, false}, gcolHtmlExt, true, false);

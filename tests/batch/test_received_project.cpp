@@ -7,6 +7,7 @@
 #include "common/FileBytes.h"
 #include "common/ProgramFolderFixture.h"
 #include "common/TestMain.h"
+#include "common/UnattendedIf.h"
 
 #include "batch/frmPathConv.h"
 #include "batch/frmSpecConv.h"
@@ -15,7 +16,6 @@
 #include "core/OutputRecord.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectLine.h"
-#include "core/UnattendedRun.h"
 #include "platform/CodePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/ModalScript.h"
@@ -28,8 +28,6 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -175,10 +173,8 @@ private slots:
         auto run = [&] {
             QVERIFY(PrjFileShow(project));
             QCOMPARE(frmSpecConv().lstDoc->Rows(), outputs.size() + 1);
-            std::unique_ptr<UnattendedRun> guard;
-            if (unattended)
-                guard = std::make_unique<UnattendedRun>();
-            else
+            const auto guard = UnattendedIf(unattended);
+            if (!unattended)
                 script.answer(vbOK).answer(vbOK); // the two summaries
             frmSpecConv().MenuProc(QStringLiteral("IDM_FILE_RUN"));
             frmPathConv().MenuProc(QStringLiteral("IDM_FILE_RUN"));

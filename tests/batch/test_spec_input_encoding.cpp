@@ -7,11 +7,9 @@
 #include "RunFixture.h"
 #include "batch/BatchRuns.h"
 #include "common/TestMain.h"
-#include "core/UnattendedRun.h"
+#include "common/UnattendedIf.h"
 #include "platform/ModalScript.h"
 #include "platform/MsgBox.h"
-
-#include <memory>
 
 namespace {
 
@@ -102,9 +100,7 @@ private slots:
         AddRow(grid.get(), input, f.path(QStringLiteral("out/a.txt")), FileRowText);
         ModalScript modal;
         {
-            std::unique_ptr<UnattendedRun> guard;
-            if (unattended)
-                guard = std::make_unique<UnattendedRun>();
+            const auto guard = UnattendedIf(unattended);
             if (answer != kNotAsked)
                 modal.answer(answer);
             if (!unattended)
