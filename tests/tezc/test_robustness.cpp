@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -180,19 +181,24 @@ private slots:
 #endif
         Library lib;
         QCOMPARE(lib.uu(QStringLiteral("头发"), 0, -1), QStringLiteral("頭髮"));
-        const QString text = QStringLiteral("头发发展软件").repeated(4 << 20);
+        // 96 MB to convert: more than the free room the allocator may keep from earlier tests.
+        const QString text = QStringLiteral("头发发展软件").repeated(8 << 20);
         QFile statm(QStringLiteral("/proc/self/statm"));
         QVERIFY(statm.open(QIODevice::ReadOnly));
         const rlim_t used = rlim_t(statm.readAll().split(' ').first().toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
         rlimit was {};
         QCOMPARE(getrlimit(RLIMIT_AS, &was), 0);
-        // Far less room than the converted text needs.
+        // Far less room than the converted text needs; only the library's call runs under it
+        // (nothing of the test allocates there), and the limit goes whatever happens.
         rlimit tight = was;
         tight.rlim_cur = used + (rlim_t(16) << 20);
-        QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
-        int32_t rc = 0;
-        lib.uu(text, 0, -1, &rc);
-        setrlimit(RLIMIT_AS, &was);
+        int32_t rc = 0, result = 0;
+        {
+            QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+            const std::unique_ptr<rlimit, void (*)(rlimit*)> restore(&was, [](rlimit* limit) { setrlimit(RLIMIT_AS, limit); });
+            rc = _TezConvertStringUU(lib.stmt, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()), 0, -1,
+                                     &result);
+        }
         QCOMPARE(rc, int32_t(TEZ_ERR_MEMORY));
         QCOMPARE(lib.uu(QStringLiteral("头发"), 0, -1), QStringLiteral("頭髮"));
     }
