@@ -42,13 +42,14 @@ public:
     void uu(const std::u16string& text, int mode, int flag, std::u16string& out) const { uu(stmt_, text, mode, flag, out); }
     // UTF-8 in, UTF-8 out, through buffers that only grow.
     void utf8(const std::string& text, int mode, int flag, std::string& out) {
-        const size_t units = toU16(text.data(), text.size(), in16_.grown(text.size()));
+        size_t used = 0;
+        const size_t units = tezc::decodeUtf8Into(text, in16_, 0, true, used);
         int32_t res = 0;
         _TezConvertStringUU(stmt_, in16_.data(), static_cast<int32_t>(units), mode, flag, &res);
         const auto n = static_cast<size_t>(_TezGetUniLen(res));
         _TezGetUniStr(res, out16_.grown(n), static_cast<int32_t>(n));
         char* bytes = out8_.grown(3 * n);
-        out.assign(bytes, toUtf8(out16_.data(), n, bytes));
+        out.assign(bytes, tezc::encodeUtf8Into(std::u16string_view(out16_.data(), n), bytes));
     }
 
 private:
@@ -67,7 +68,8 @@ private:
         T* data() const { return data_.get(); }
     };
     int32_t env_ = 0, stmt_ = 0;
-    Buffer<char16_t> in16_, out16_;
+    std::u16string in16_;  // the decoder lengthens it, never shortens it
+    Buffer<char16_t> out16_;
     Buffer<char> out8_;
 };
 

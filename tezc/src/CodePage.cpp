@@ -148,12 +148,101 @@ TEZC_WIDE_TARGET size_t encodeWideBlocks(const Code* table, const char16_t* in, 
     return i;
 }
 
+// Decodes blocks of 32 bytes of UTF-8 from s[i] on (a character starts there) while every
+// character of a block is ASCII or of three bytes (the CJK planes), in any mix without a
+// branch per character; a character may cross from one block into the next. Writes 32 units
+// at w for every block (room the decoder's buffer has); returns where it stops, at the start
+// of a character.
+TEZC_WIDE_TARGET size_t decodeUtf8WideBlocks(const uint8_t* s, size_t i, size_t n, char16_t*& out) {
+    char16_t* w = out;
+    const __m512i leadBits = _mm512_set1_epi16(0xF0), leadForm = _mm512_set1_epi16(0xE0);
+    const __m512i trailBits = _mm512_set1_epi16(0xC0), trailForm = _mm512_set1_epi16(0x80);
+    const __m512i low4 = _mm512_set1_epi16(0x0F), low6 = _mm512_set1_epi16(0x3F);
+    const __m512i smallest = _mm512_set1_epi16(0x800), surrogate = _mm512_set1_epi16(static_cast<short>(0xD800));
+    uint32_t carried = 0;  // the block's first bytes that end a character of the last block
+    while (i + 34 <= n) {  // the two bytes after the block are read as trails
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const uint32_t high = static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
+        const __m512i units = _mm512_cvtepu8_epi16(bytes);
+        if ((high | carried) == 0) {
+            _mm512_storeu_si512(w, units);
+            w += 32;
+            i += 32;
+            continue;
+        }
+        const __m512i next = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 1)));
+        const __m512i after = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 2)));
+        const __mmask32 leads = _mm512_cmpeq_epi16_mask(_mm512_and_si512(units, leadBits), leadForm);
+        const __mmask32 trails = _mm512_cmpeq_epi16_mask(_mm512_and_si512(units, trailBits), trailForm);
+        // Every high byte a lead or one of the two trails of the lead before it, and each lead's
+        // two bytes after it trails (those of the last two leads lie past the block).
+        if (high != (leads | trails) || trails != ((leads << 1) | (leads << 2) | carried) ||
+            _mm512_mask_cmpneq_epi16_mask(leads, _mm512_and_si512(next, trailBits), trailForm) |
+                _mm512_mask_cmpneq_epi16_mask(leads, _mm512_and_si512(after, trailBits), trailForm))
+            break;
+        const __m512i code = _mm512_or_si512(
+            _mm512_slli_epi16(_mm512_and_si512(units, low4), 12),
+            _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(next, low6), 6), _mm512_and_si512(after, low6)));
+        // An overlong form or a surrogate is no character: the full decoder replaces it.
+        if (_mm512_mask_cmplt_epu16_mask(leads, code, smallest) |
+            _mm512_mask_cmplt_epu16_mask(leads, _mm512_sub_epi16(code, surrogate), smallest))
+            break;
+        const __m512i decoded = _mm512_mask_mov_epi16(units, leads, code);
+        const __mmask32 starts = ~high | leads;
+        _mm512_storeu_si512(w, _mm512_maskz_compress_epi16(starts, decoded));
+        w += _mm_popcnt_u32(starts);
+        i += 32;
+        carried = (leads >> 31) * 3 | ((leads >> 30) & 1);
+    }
+    out = w;
+    return i + static_cast<size_t>(_mm_popcnt_u32(carried));
+}
+
+// Encodes blocks of 16 units from in[i] on while every unit of a block is ASCII or a
+// character of three UTF-8 bytes (no surrogate), in any mix without a branch per unit; writes
+// only the bytes of the block. Returns where it stops.
+TEZC_WIDE_TARGET size_t encodeUtf8WideBlocks(const char16_t* in, size_t i, size_t n, char*& out) {
+    char* w = out;
+    const __m512i asciiTop = _mm512_set1_epi32(0x7F), smallest = _mm512_set1_epi32(0x800);
+    const __m512i surrogate = _mm512_set1_epi32(0xD800), form = _mm512_set1_epi32(0x8080E0);
+    const __m512i middle = _mm512_set1_epi32(0x3F00), last = _mm512_set1_epi32(0x3F0000);
+    while (i + 16 <= n) {
+        const __m512i units = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+        const __mmask16 wide = _mm512_cmpgt_epu32_mask(units, asciiTop);
+        if (wide == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm512_cvtepi32_epi8(units));
+            w += 16;
+            i += 16;
+            continue;
+        }
+        if (_mm512_mask_cmplt_epu32_mask(wide, units, smallest) |
+            _mm512_mask_cmplt_epu32_mask(wide, _mm512_sub_epi32(units, surrogate), smallest))
+            break;
+        // A three-byte character's bytes, first to last, from the low byte of its word up.
+        const __m512i three = _mm512_or_si512(
+            _mm512_or_si512(form, _mm512_srli_epi32(units, 12)),
+            _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi32(units, 2), middle),
+                            _mm512_and_si512(_mm512_slli_epi32(units, 16), last)));
+        const __m512i words = _mm512_mask_mov_epi32(units, wide, three);
+        const uint64_t keep = 0x1111111111111111ull | _pdep_u64(wide, 0x2222222222222222ull) |
+                              _pdep_u64(wide, 0x4444444444444444ull);
+        const unsigned count = 16 + 2 * static_cast<unsigned>(_mm_popcnt_u32(wide));
+        _mm512_mask_storeu_epi8(w, ~uint64_t(0) >> (64 - count), _mm512_maskz_compress_epi8(keep, words));
+        w += count;
+        i += 16;
+    }
+    out = w;
+    return i;
+}
+
 TEZC_WIDE_LOOPS_END
 #else
 // Without the wide build the blocks take nothing: the loops below do it all.
 size_t decodeWideBlocks(const uint16_t*, const uint8_t*, size_t i, size_t, char16_t*&) { return i; }
 template <typename Code>
 size_t encodeWideBlocks(const Code*, const char16_t*, size_t i, size_t, char*&) { return i; }
+size_t decodeUtf8WideBlocks(const uint8_t*, size_t i, size_t, char16_t*&) { return i; }
+size_t encodeUtf8WideBlocks(const char16_t*, size_t i, size_t, char*&) { return i; }
 #endif
 
 // Widens the run of ASCII bytes at s[i..n) into w, returning how many there were. Stops at
@@ -624,7 +713,12 @@ size_t decodeUtf8Into(std::string_view in, std::u16string& out, size_t at, bool 
     char16_t* const start = out.data() + base;
     char16_t* w = start;
     size_t i = 0;
+    const bool wide = wideX86();
     while (i < n) {
+        if (wide) {
+            i = decodeUtf8WideBlocks(s, i, n, w);
+            if (i == n) break;
+        }
         const uint8_t b = s[i];
         if (b < 0x80) {
             const size_t run = widenAscii(s, i, n, w);
@@ -665,28 +759,54 @@ void decodeUtf8(std::string_view in, std::u16string& out) {
     out.resize(decodeUtf8Into(in, out, out.size(), true, used));
 }
 
-void encodeUtf8(std::u16string_view in, std::string& out) {
-    out.reserve(out.size() + in.size() * 3);
+size_t encodeUtf8Into(std::u16string_view in, char* out) {
+    char* w = out;
+    const size_t n = in.size();
     size_t i = 0;
-    while (i < in.size()) {
+    const bool wide = wideX86();
+    while (i < n) {
+        if (wide) {
+            i = encodeUtf8WideBlocks(in.data(), i, n, w);
+            if (i == n) break;
+        }
+#if defined(__SSE2__)
+        // Eight ASCII units at a time.
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                                  _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
+                w += 8;
+                i += 8;
+                continue;
+            }
+        }
+#endif
         uint32_t cp = nextCodePoint(in, i);
         if (cp >= 0xD800 && cp <= 0xDFFF) cp = kReplacement;
         if (cp < 0x80) {
-            out += static_cast<char>(cp);
+            *w++ = static_cast<char>(cp);
         } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *w++ = static_cast<char>(0xC0 | (cp >> 6));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *w++ = static_cast<char>(0xE0 | (cp >> 12));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *w++ = static_cast<char>(0xF0 | (cp >> 18));
+            *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
+    return static_cast<size_t>(w - out);
+}
+
+void encodeUtf8(std::u16string_view in, std::string& out) {
+    const size_t at = out.size();
+    out.resize(at + 3 * in.size());
+    out.resize(at + encodeUtf8Into(in, out.data() + at));
 }
 
 }  // namespace tezc

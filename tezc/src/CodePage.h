@@ -104,6 +104,9 @@ bool isValidUtf8(std::string_view in);
 bool hasNonAscii(std::string_view in);
 void decodeUtf8(std::string_view in, std::u16string& out);
 void encodeUtf8(std::u16string_view in, std::string& out);
+// UTF-8 of the text into out, which holds 3 bytes for each unit; returns the bytes written. A
+// lone surrogate becomes U+FFFD.
+size_t encodeUtf8Into(std::u16string_view in, char* out);
 
 inline bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
