@@ -704,6 +704,37 @@ bool isValidUtf8(std::string_view in) {
     return true;
 }
 
+namespace {
+
+// Decodes the run of three-byte characters (CJK text) at s[i..n) into w; returns where it
+// stops. A character it cannot take goes to the full decoder.
+inline size_t decodeThreeByteRun(const uint8_t* s, size_t i, size_t n, char16_t*& w) {
+    for (; i + 3 <= n; i += 3) {
+        const uint32_t lead = s[i], middle = s[i + 1], last = s[i + 2];
+        if ((lead & 0xF0) != 0xE0 || ((middle | last << 8) & 0xC0C0) != 0x8080) break;
+        const uint32_t u = (lead & 0x0F) << 12 | (middle & 0x3F) << 6 | (last & 0x3F);
+        if (u < 0x800 || u - 0xD800 < 0x800) break;  // overlong, or a surrogate
+        *w++ = static_cast<char16_t>(u);
+    }
+    return i;
+}
+
+// Encodes the run of units at in[i..n) that take three bytes (no surrogate) at w; returns
+// where it stops.
+inline size_t encodeThreeByteRun(const char16_t* in, size_t i, size_t n, char*& w) {
+    for (; i < n; ++i) {
+        const uint32_t u = in[i];
+        if (u < 0x800 || u - 0xD800 < 0x800) break;
+        w[0] = static_cast<char>(0xE0 | u >> 12);
+        w[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        w[2] = static_cast<char>(0x80 | (u & 0x3F));
+        w += 3;
+    }
+    return i;
+}
+
+}  // namespace
+
 size_t decodeUtf8Into(std::string_view in, std::u16string& out, size_t at, bool final, size_t& used) {
     const size_t base = at;
     const size_t room = base + in.size() + 16;  // one unit a byte at most, and a widened block
@@ -724,6 +755,10 @@ size_t decodeUtf8Into(std::string_view in, std::u16string& out, size_t at, bool 
             const size_t run = widenAscii(s, i, n, w);
             i += run;
             w += run;
+            continue;
+        }
+        if (const size_t stop = decodeThreeByteRun(s, i, n, w); stop != i) {
+            i = stop;
             continue;
         }
         size_t len = 0;
@@ -782,6 +817,10 @@ size_t encodeUtf8Into(std::u16string_view in, char* out) {
             }
         }
 #endif
+        if (const size_t stop = encodeThreeByteRun(in.data(), i, n, w); stop != i) {
+            i = stop;
+            continue;
+        }
         uint32_t cp = nextCodePoint(in, i);
         if (cp >= 0xD800 && cp <= 0xDFFF) cp = kReplacement;
         if (cp < 0x80) {
