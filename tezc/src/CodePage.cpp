@@ -149,7 +149,7 @@ TEZC_WIDE_TARGET size_t encodeWideBlocks(const Code* table, const char16_t* in, 
 }
 
 // Decodes blocks of 32 bytes of UTF-8 from s[i] on (a character starts there) while every
-// character of a block is ASCII or of three bytes (the CJK planes), in any mix without a
+// character of a block is ASCII or of three bytes (CJK text among them), in any mix without a
 // branch per character; a character may cross from one block into the next. Writes 32 units
 // at w for every block (room the decoder's buffer has); returns where it stops, at the start
 // of a character.
